@@ -4,6 +4,10 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
 
 FontService &FontService::Instance()
 {
@@ -84,4 +88,135 @@ int FontService::FitCount(const QFont &font, const QString &text, int maxExtent,
 QString FontService::ResolvedFamily(const QFont &font) const
 {
     return QFontInfo(font).family();
+}
+
+namespace {
+
+// Big-endian reads from a font table; 0 past its end.
+int ReadU16(const QByteArray &table, int offset)
+{
+    if (offset < 0 || offset + 2 > table.size())
+        return 0;
+    return qFromBigEndian<quint16>(reinterpret_cast<const uchar *>(table.constData()) + offset);
+}
+
+int ReadS16(const QByteArray &table, int offset)
+{
+    if (offset < 0 || offset + 2 > table.size())
+        return 0;
+    return qFromBigEndian<qint16>(reinterpret_cast<const uchar *>(table.constData()) + offset);
+}
+
+int Round(double v)
+{
+    return Rounding::RoundHalfEven(v);
+}
+
+} // namespace
+
+QString FontService::StyleKey(const QFont &font)
+{
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(font.family())
+        .arg(font.weight())
+        .arg(int(font.style()))
+        .arg(font.stretch());
+}
+
+QRawFont FontService::RawFont(const QFont &font) const
+{
+    const QString key = StyleKey(font) + QLatin1Char('|') + QString::number(font.pixelSize());
+    auto it = m_raw.constFind(key);
+    if (it != m_raw.constEnd())
+        return *it;
+    // A small bounded cache: drawing at many sizes (zooming) must not grow
+    // it without end.
+    if (m_raw.size() > 256)
+        m_raw.clear();
+    QRawFont raw = QRawFont::fromFont(font);
+    m_raw.insert(key, raw);
+    return raw;
+}
+
+FontDesignMetrics FontService::DesignMetrics(const QFont &font) const
+{
+    const QString key = StyleKey(font);
+    auto it = m_design.constFind(key);
+    if (it != m_design.constEnd())
+        return *it;
+    FontDesignMetrics m;
+    QFont probe = font;
+    probe.setPixelSize(100);
+    const QRawFont raw = QRawFont::fromFont(probe);
+    if (raw.isValid()) {
+        const QByteArray head = raw.fontTable("head");
+        const QByteArray os2 = raw.fontTable("OS/2");
+        const QByteArray hhea = raw.fontTable("hhea");
+        // head: unitsPerEm at 18; OS/2: xAvgCharWidth at 2, usWinAscent at
+        // 74, usWinDescent at 76 (version 0 tables end at 78); hhea:
+        // ascender 4, descender 6, lineGap 8, advanceWidthMax 10.
+        const int upem = ReadU16(head, 18);
+        if (upem > 0 && os2.size() >= 78 && hhea.size() >= 12) {
+            m.valid = true;
+            m.unitsPerEm = upem;
+            m.xAvgCharWidth = ReadS16(os2, 2);
+            m.winAscent = ReadU16(os2, 74);
+            m.winDescent = ReadU16(os2, 76);
+            m.hheaAscender = ReadS16(hhea, 4);
+            m.hheaDescender = ReadS16(hhea, 6);
+            m.hheaLineGap = ReadS16(hhea, 8);
+            m.advanceWidthMax = ReadU16(hhea, 10);
+            if (m.winAscent + m.winDescent <= 0)
+                m.valid = false;
+        }
+    }
+    if (m_design.size() > 256)
+        m_design.clear();
+    m_design.insert(key, m);
+    return m;
+}
+
+GdiFontMetrics FontService::GdiMetrics(const QFont &font) const
+{
+    GdiFontMetrics g;
+    g.em = std::max(1, font.pixelSize());
+    const double stretch = (font.stretch() > 0 ? font.stretch() : 100) / 100.0;
+    const FontDesignMetrics d = DesignMetrics(font);
+    if (d.valid) {
+        const double scale = static_cast<double>(g.em) / d.unitsPerEm;
+        g.ascent = Round(d.winAscent * scale);
+        g.descent = Round(d.winDescent * scale);
+        const int lineGap =
+            std::max(0, d.hheaLineGap - ((d.winAscent + d.winDescent) - (d.hheaAscender - d.hheaDescender)));
+        g.externalLeading = Round(lineGap * scale);
+        g.aveCharWidth = Round(d.xAvgCharWidth * scale * stretch);
+        g.maxCharWidth = Round(d.advanceWidthMax * scale * stretch);
+    } else {
+        const QFontMetricsF fm(font);
+        g.ascent = Round(fm.ascent());
+        g.descent = Round(fm.descent());
+        g.externalLeading = std::max(0, Round(fm.leading()));
+        g.aveCharWidth = Round(fm.averageCharWidth());
+        g.maxCharWidth = Round(fm.maxWidth());
+    }
+    g.height = g.ascent + g.descent;
+    g.internalLeading = g.height - g.em;
+    return g;
+}
+
+int FontService::EmForCellHeight(const QFont &font, int cellHeight) const
+{
+    const FontDesignMetrics d = DesignMetrics(font);
+    double em = cellHeight;
+    if (d.valid)
+        em = static_cast<double>(cellHeight) * d.unitsPerEm / (d.winAscent + d.winDescent);
+    else {
+        QFont probe = font;
+        probe.setPixelSize(1000);
+        const QFontMetricsF fm(probe);
+        const double cell = fm.ascent() + fm.descent();
+        if (cell > 0)
+            em = cellHeight * 1000.0 / cell;
+    }
+    return std::max(1, Round(em));
 }

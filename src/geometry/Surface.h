@@ -82,6 +82,24 @@ struct TTextMetrics {
 
 enum class BkMode { Transparent = 1, Opaque = 2 };
 
+// Where the characters of one text output go, as worked out from the state
+// (alignment, justification, character extra, escapement): implementations
+// draw it, recorders keep it. Positions are in the text's own frame: origin
+// is the reference point in device pixels, the frame is turned by angle
+// degrees counter-clockwise about it, x runs along the text, y downwards.
+struct TextRun {
+    QPoint origin;
+    double angle = 0.0;          // escapement / 10
+    int startX = 0;              // where the first character starts
+    int baselineY = 0;           // the baseline, from the vertical alignment
+    QVector<int> advances;       // per UTF-16 unit (the second half of a pair gets 0)
+    int width = 0;               // sum of the advances
+    int ascent = 0;              // GDI ascent and descent of the font
+    int descent = 0;
+    bool updatesCurrentPosition = false;
+    QPoint newCurrentPosition;
+};
+
 namespace TextAlign {
 constexpr uint32_t UpdateCP = 1;
 constexpr uint32_t Left = 0;
@@ -266,6 +284,13 @@ public:
     TTextMetrics TextMetrics() const;
     // The Qt font for the current LogFont at this surface's resolution.
     QFont DeviceFont() const;
+    // The em in device pixels the current LogFont asks for (height rules
+    // above; a default height is 12 points at the surface's resolution).
+    int FontEm() const;
+    // Where the characters of a text output go (see TextRun); dx as for
+    // ExtTextOut. With the "update current position" alignment the
+    // reference point is the current position and x, y are ignored.
+    TextRun LayoutText(int x, int y, const QString &text, std::span<const int> dx) const;
 
     // --- pictures --------------------------------------------------------
     // Copies source (a part of image) into dest, stretched; colour-on-colour
@@ -278,7 +303,29 @@ protected:
     virtual void StateChanged() {}
     SurfaceState &MutableState() { return m_state; }
 
+    // The glyph outlines of a text run (paths take text this way).
+    QPainterPath TextOutline(const TextRun &run, const QString &text) const;
+    // The region of the whole device (or a very large rectangle for an
+    // unbounded surface).
+    TRect DeviceRect() const;
+
 private:
+    struct FontCache {
+        bool valid = false;
+        LogFont font;
+        double dpiY = 0.0;
+        QFont qfont;
+        int em = 0;
+        int ascent = 0;
+        int descent = 0;
+        TTextMetrics metrics;
+    };
+    const FontCache &CachedFont() const;
+
     SurfaceState m_state;
     std::vector<SurfaceState> m_saved;
+    mutable FontCache m_font;
 };
+
+// Half the extent of the area an unbounded surface (a recorder) stands for.
+constexpr int kUnboundedSurfaceExtent = 1 << 28;
