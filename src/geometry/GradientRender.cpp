@@ -29,10 +29,13 @@ double ClampOffset(double v)
 // A painter set up for band filling: no pen, no antialiasing.
 class BandPainter {
 public:
-    explicit BandPainter(QImage &image) : m_painter(&image)
+    // Bands reach beyond r (they cover it when turned); nothing outside r
+    // is touched.
+    BandPainter(QImage &image, const TRect &r) : m_painter(&image)
     {
         m_painter.setRenderHint(QPainter::Antialiasing, false);
         m_painter.setPen(Qt::NoPen);
+        m_painter.setClipRect(r.ToQRect());
     }
     void SetColor(TColor c) { m_painter.setBrush(ToQColor(c)); }
     void Polygon(const QPoint *points, int count) { m_painter.drawPolygon(points, count, Qt::OddEvenFill); }
@@ -90,7 +93,7 @@ void RenderLinear(QImage &image, const TRect &r, const TGradientpalette &palette
     const QPoint p3 = RotatePointInt({minX, maxY}, origin, angle) + centre;
 
     const std::vector<TColor> table = palette.ColorTable(n, border);
-    BandPainter painter(image);
+    BandPainter painter(image, r);
     QPoint top = p0;
     QPoint bottom = p3;
     for (int i = 0; i < n; ++i) {
@@ -122,7 +125,7 @@ void RenderRadial(QImage &image, const TRect &r, const TGradientpalette &palette
     const double step = double(outer) / n;
 
     const std::vector<TColor> table = palette.ColorTable(n, border);
-    BandPainter painter(image);
+    BandPainter painter(image, r);
     for (int i = 0; i < n; ++i) {
         painter.SetColor(table[static_cast<size_t>(i)]);
         painter.Circle(c, outer - Rounding::Trunc(i * step));
@@ -145,7 +148,7 @@ void RenderConical(QImage &image, const TRect &r, const TGradientpalette &palett
     };
 
     const std::vector<TColor> table = palette.ColorTable(n + 1, 0.0);
-    BandPainter painter(image);
+    BandPainter painter(image, r);
     for (int i = 0; i <= n; ++i) {
         painter.SetColor(table[static_cast<size_t>(i)]);
         const QPoint wedge[3] = {c, at(angle + (i - 0.5) * d), at(angle + (i + 0.5) * d)};
@@ -183,7 +186,7 @@ void RenderSquare(QImage &image, const TRect &r, const TGradientpalette &palette
     const double step = double(m) / n;
 
     const std::vector<TColor> table = palette.ColorTable(n, border);
-    BandPainter painter(image);
+    BandPainter painter(image, r);
     for (int i = 0; i < n; ++i) {
         // The half side is truncated once, so each square is symmetric about
         // the centre.
