@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -214,6 +216,31 @@ TEST(FillPaint, PrinterPathRendersOnceForEveryPositionOfTheSameSize)
         EXPECT_EQ(r->image.size(), QSize(759, 294));
     }
     EXPECT_EQ(images.size(), 1);
+}
+
+TEST(FillPaint, APdfHoldsTheGradientOfManyPositionsOnce)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        QPainterSurface s(&writer);
+        ASSERT_TRUE(s.IsActive());
+        TFillData fill = Gradient(TGradienttyp::gtRadial);
+        for (TFillPath path : {TFillPath::Printer, TFillPath::Screen})
+            for (int i = 0; i < 24; ++i) {
+                const int x = 50 + (i % 3) * 800;
+                const int y = 50 + (i / 3) * 420;
+                fill.FillPolygon(s, RectPoints(x, y, x + 700, y + 350), path);
+            }
+        s.End();
+    }
+    // One picture for the printer path and one for the screen cache.
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 2);
+    EXPECT_LT(pdf.size(), 2 * 1024 * 1024);
 }
 
 TEST(FillPaint, BandedPrintingCopiesRectanglesWithoutAClip)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -187,4 +188,27 @@ TEST_F(GradientPresetTest, ShippedPresetsServeUntilTheUserHasOwn)
     TGradientPresets again;
     ASSERT_TRUE(again.Load());
     EXPECT_EQ(again.Names(), (QStringList{QStringLiteral("Ab Werk"), QStringLiteral("Eigen")}));
+}
+
+TEST_F(GradientPresetTest, ShippedFileHoldsValidPresets)
+{
+    const QString source = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data"));
+    ASSERT_TRUE(QFileInfo::exists(source + QStringLiteral("/Gradient.ini")));
+    Paths::SetProgramDataDir(source);
+    TGradientPresets presets;
+    ASSERT_TRUE(presets.Load());
+    const QStringList names = presets.Names();
+    EXPECT_GE(names.size(), 5);
+    EXPECT_TRUE(names.contains(QStringLiteral("Fächer"))); // Windows-1252 on disk
+    for (const QString &name : names) {
+        EXPECT_EQ(TGradientPresets::CheckName(name), TGradientPresets::NameProblem::None) << qPrintable(name);
+        TFillData f;
+        ASSERT_TRUE(presets.Read(name, f));
+        // Every stop the file lists was read, in order, from 0 to 100.
+        const int listed = presets.Ini().ReadString(name, QStringLiteral("PalNumColor"), QString()).toInt();
+        EXPECT_EQ(f.Palette().StopCount(), listed) << qPrintable(name);
+        EXPECT_EQ(f.Palette().Stop(0)->Position(), 0);
+        EXPECT_EQ(f.Palette().Stop(f.Palette().StopCount() - 1)->Position(), 100);
+        EXPECT_NE(f.Palette().ColorAt(0), f.Palette().ColorAt(128)) << qPrintable(name);
+    }
 }
