@@ -103,33 +103,41 @@ void CosmeticRaster::Polyline(std::span<const QPoint> points, bool closed)
         Line(points.back(), points.front());
 }
 
-EllipseRows EllipseSpans(const TRect &box)
+EllipseRows EllipseSpans(const TRect &box, const TRect &bounds)
 {
     EllipseRows rows;
-    const int l = std::min(box.left, box.right), r = std::max(box.left, box.right);
-    const int t = std::min(box.top, box.bottom), b = std::max(box.top, box.bottom);
+    const long long l = std::min(box.left, box.right), r = std::max(box.left, box.right);
+    const long long t = std::min(box.top, box.bottom), b = std::max(box.top, box.bottom);
     if (l >= r || t >= b)
         return rows;
-    rows.top = t;
+    rows.boxTop = static_cast<int>(t);
+    rows.boxBottom = static_cast<int>(b);
+    const long long from = std::max<long long>(t, static_cast<long long>(bounds.top) - 1);
+    const long long to = std::min<long long>(b, static_cast<long long>(bounds.bottom) + 1);
+    if (from >= to)
+        return rows;
+    rows.top = static_cast<int>(from);
+    const long long xMin = std::max<long long>(l, static_cast<long long>(bounds.left) - 1);
+    const long long xMax = std::min<long long>(r, static_cast<long long>(bounds.right) + 1);
     const double cx = (static_cast<double>(l) + r) / 2, cy = (static_cast<double>(t) + b) / 2;
     const double rx = (static_cast<double>(r) - l) / 2, ry = (static_cast<double>(b) - t) / 2;
-    const size_t count = static_cast<size_t>(static_cast<long long>(b) - t);
+    const size_t count = static_cast<size_t>(to - from);
     rows.first.resize(count);
     rows.last.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        const double dy = (t + static_cast<double>(i) + 0.5 - cy) / ry;
+        const double dy = (static_cast<double>(from) + static_cast<double>(i) + 0.5 - cy) / ry;
         const double v = std::max(0.0, 1 - dy * dy);
         const double hw = rx * std::sqrt(v);
-        long long first = static_cast<long long>(std::ceil(cx - hw - 0.5));
-        long long last = static_cast<long long>(std::floor(cx + hw - 0.5)) + 1;
+        double first = std::ceil(cx - hw - 0.5);
+        double last = std::floor(cx + hw - 0.5) + 1;
         if (first >= last) {
             // A row the thin ellipse passes between pixel centres: the
             // pixels nearest its middle.
-            first = static_cast<long long>(std::ceil(cx - 1));
-            last = static_cast<long long>(std::floor(cx)) + 1;
+            first = std::ceil(cx - 1);
+            last = std::floor(cx) + 1;
         }
-        rows.first[i] = static_cast<int>(std::clamp<long long>(first, l, r));
-        rows.last[i] = static_cast<int>(std::clamp<long long>(last, l, r));
+        rows.first[i] = static_cast<int>(std::clamp<double>(first, xMin, std::max(xMin, xMax)));
+        rows.last[i] = static_cast<int>(std::clamp<double>(last, xMin, std::max(xMin, xMax)));
     }
     return rows;
 }
@@ -143,7 +151,7 @@ void EllipseOutline(const EllipseRows &rows, QVector<QRect> &outline, QVector<QR
         if (f >= l)
             continue;
         int innerFirst = f + 1, innerLast = l - 1;
-        if (i == 0 || i + 1 == n) {
+        if (y == rows.boxTop || y + 1 == rows.boxBottom || i == 0 || i + 1 == n) {
             innerFirst = l;
             innerLast = l;
         } else {
@@ -151,6 +159,7 @@ void EllipseOutline(const EllipseRows &rows, QVector<QRect> &outline, QVector<QR
             innerLast = std::min({innerLast, rows.last[i - 1], rows.last[i + 1]});
         }
         if (innerFirst >= innerLast) {
+            // No inner part in this row: all of it is outline.
             outline.append(QRect(f, y, l - f, 1));
             continue;
         }

@@ -44,12 +44,17 @@ private:
 
 // The rows of GDI's ellipse in box (right and bottom outside): pixels whose
 // centres lie within the ellipse inscribed in the box, at least one per row.
+// Only the rows within bounds (and one more each side, for the outline) are
+// worked out, and the spans are cut to one pixel beyond bounds, so a huge
+// ellipse costs no more than the visible part.
 struct EllipseRows {
-    int top = 0;
+    int top = 0;            // the first row held
+    int boxTop = 0;         // the ellipse's own first row
+    int boxBottom = 0;      // and the row after its last
     std::vector<int> first; // per row: first pixel
     std::vector<int> last;  // per row: first pixel after
 };
-EllipseRows EllipseSpans(const TRect &box);
+EllipseRows EllipseSpans(const TRect &box, const TRect &bounds);
 // The one-pixel outline (pixels of the ellipse that have a 4-neighbour
 // outside) and the inner part, as disjoint runs.
 void EllipseOutline(const EllipseRows &rows, QVector<QRect> &outline, QVector<QRect> &inner);

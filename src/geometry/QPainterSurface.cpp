@@ -109,10 +109,19 @@ QPointF Centre(QPoint p)
     return QPointF(p.x() + 0.5, p.y() + 0.5);
 }
 
+// Coordinates beyond this are drawn as if they were here: far outside any
+// device, and QRect's width stays an int.
+constexpr int kCoordinateLimit = 1 << 29;
+
+int Limit(int v)
+{
+    return std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
+}
+
 QRect NormalRect(const TRect &r)
 {
-    const int l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
-    const int t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+    const int l = Limit(std::min(r.left, r.right)), rr = Limit(std::max(r.left, r.right));
+    const int t = Limit(std::min(r.top, r.bottom)), b = Limit(std::max(r.top, r.bottom));
     return QRect(l, t, rr - l, b - t);
 }
 
@@ -591,7 +600,7 @@ void QPainterSurface::Ellipse(const TRect &rect)
             return;
         const TRect inner(r.left(), r.top(), r.left() + r.width() - 1, r.top() + r.height() - 1);
         if (m_raster) {
-            const EllipseRows rows = EllipseSpans(inner);
+            const EllipseRows rows = EllipseSpans(inner, PixelBounds());
             QVector<QRect> runs;
             for (size_t i = 0; i < rows.first.size(); ++i)
                 if (rows.last[i] > rows.first[i])
@@ -607,7 +616,7 @@ void QPainterSurface::Ellipse(const TRect &rect)
     const QRectF centres(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1);
     if (IsCosmetic() && m_raster && Pen().style == PenStyle::Solid) {
         QVector<QRect> outline, inner;
-        EllipseOutline(EllipseSpans(TRect::FromQRect(r)), outline, inner);
+        EllipseOutline(EllipseSpans(TRect::FromQRect(r), PixelBounds()), outline, inner);
         if (brush.style() != Qt::NoBrush)
             PaintRuns(inner, brush);
         PaintRuns(outline, QBrush(penColor));
@@ -616,7 +625,7 @@ void QPainterSurface::Ellipse(const TRect &rect)
     if (brush.style() != Qt::NoBrush) {
         if (m_raster) {
             QVector<QRect> outline, inner;
-            EllipseOutline(EllipseSpans(TRect::FromQRect(r)), outline, inner);
+            EllipseOutline(EllipseSpans(TRect::FromQRect(r), PixelBounds()), outline, inner);
             PaintRuns(inner, brush);
         } else {
             m_painter->setPen(Qt::NoPen);

@@ -772,3 +772,78 @@ TEST_F(SurfaceFixture, StrokePathAndPolygonOutline)
     EXPECT_TRUE(IsInk(a, 20, 5));
     EXPECT_TRUE(IsInk(a, 15, 25));
 }
+
+TEST_F(SurfaceFixture, HugeCoordinatesNeitherHangNorCrash)
+{
+    QImage img = WhiteImage(50, 50);
+    {
+        QPainterSurface s(&img);
+        s.SetBrush(Solid(kBlack));
+        s.SetPen(PenOf(0));
+        s.MoveTo(INT_MIN, INT_MIN);
+        s.LineTo(INT_MAX, INT_MAX);
+        s.MoveTo(-2000000000, 25);
+        s.LineTo(2000000000, 25);
+        s.Rectangle({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+        s.Ellipse({-1000000000, -1000000000, 1000000000, 1000000000});
+        s.SetPen(PenOf(0, PenStyle::Dot));
+        s.Ellipse({-100000000, 10, 100000000, 40});
+        s.SetPen(PenOf(4));
+        s.MoveTo(-1000000000, 10);
+        s.LineTo(1000000000, 12);
+        LogFont f;
+        f.height = INT_MIN;
+        f.width = INT_MIN;
+        s.SetFont(f);
+        s.TextOut(INT_MAX, INT_MIN, QStringLiteral("x"));
+        f.height = INT_MAX;
+        f.width = 0;
+        s.SetFont(f);
+        EXPECT_GT(s.TextExtent(QStringLiteral("x")).width(), 0);
+    }
+    // The middle of the huge rectangle is its brush.
+    EXPECT_TRUE(IsInk(img, 5, 45));
+}
+
+TEST_F(SurfaceFixture, DrawsWithAPainterTheCallerOwns)
+{
+    QImage img = WhiteImage(40, 40);
+    QPainter p(&img);
+    p.translate(7, 7); // the surface works in device pixels all the same
+    {
+        QPainterSurface s(&p);
+        EXPECT_EQ(s.Caps().target, SurfaceTarget::Image);
+        s.FillRect({0, 0, 10, 10}, Solid(kBlack));
+    }
+    EXPECT_EQ(p.transform(), QTransform::fromTranslate(7, 7)); // given back
+    p.end();
+    EXPECT_EQ(InkBox(img), QRect(0, 0, 10, 10));
+}
+
+TEST_F(SurfaceFixture, FontWidthStretchesTheCharacters)
+{
+    QImage img = WhiteImage(10, 10);
+    QPainterSurface s(&img);
+    LogFont f = Arial(-40);
+    s.SetFont(f);
+    const int natural = s.TextExtent(QStringLiteral("MMMM")).width();
+    const int average = s.TextMetrics().aveCharWidth;
+    const int height = s.TextMetrics().height;
+    f.width = average * 2;
+    s.SetFont(f);
+    EXPECT_NEAR(s.TextMetrics().aveCharWidth, 2 * average, 1);
+    EXPECT_NEAR(s.TextExtent(QStringLiteral("MMMM")).width(), 2 * natural, 6);
+    EXPECT_EQ(s.TextMetrics().height, height); // the height stays
+}
+
+TEST_F(SurfaceFixture, CharactersTheFaceLacksStillDraw)
+{
+    QImage img = WhiteImage(200, 60);
+    {
+        QPainterSurface s(&img);
+        s.SetFont(Arial(-30));
+        s.SetBkMode(BkMode::Transparent);
+        s.TextOut(5, 5, QStringLiteral("a\u2211\U0001F600b\tc"));
+    }
+    EXPECT_GT(InkCount(img, img.rect()), 50);
+}
