@@ -1,3 +1,6 @@
+#include "SurfaceTestSupport.h"
+#include "geometry/QPainterSurface.h"
+#include "geometry/RecordingSurface.h"
 #include "geometry/TPolyPolygonData.h"
 
 #include <QPainterPath>
@@ -154,4 +157,107 @@ TEST(PolyPolygon, PointsCountsAndBounds)
     d.AddPoint(100, 100); // not ended: not part of the bounds
     EXPECT_EQ(d.Bounds(), TRect(-3, 2, 5, 9));
     EXPECT_EQ(d.PendingCount(), 1);
+}
+
+namespace {
+
+// Two squares overlapping in (50, 50)-(100, 100).
+TPolyPolygonData Overlapping()
+{
+    TPolyPolygonData d;
+    for (const QPoint &p : {QPoint(0, 0), QPoint(100, 0), QPoint(100, 100), QPoint(0, 100)})
+        d.AddPoint(p.x(), p.y());
+    d.EndPolygon();
+    for (const QPoint &p : {QPoint(50, 50), QPoint(150, 50), QPoint(150, 150), QPoint(50, 150)})
+        d.AddPoint(p.x(), p.y());
+    d.EndPolygon();
+    return d;
+}
+
+} // namespace
+
+TEST(PolyPolygon, FillAndOutlineDrawWithTheSurfacesTools)
+{
+    RecordingSurface rec;
+    TPolyPolygonData none;
+    none.Fill(rec);
+    none.Outline(rec);
+    EXPECT_TRUE(rec.IsEmpty());
+
+    TBrush brush;
+    brush.color = TColor::FromRgb(10, 20, 30);
+    rec.SetBrush(brush);
+    TPolyPolygonData one;
+    one.AddPoint(1, 1);
+    one.AddPoint(9, 1);
+    one.AddPoint(5, 8);
+    one.EndPolygon();
+    one.Fill(rec);
+    const TPolyPolygonData two = Overlapping();
+    two.Fill(rec);
+    two.Outline(rec);
+    ASSERT_EQ(rec.Records().size(), 4u);
+    const SurfaceRecord &a = rec.Records()[0];
+    EXPECT_EQ(a.kind, SurfaceRecord::Kind::PolyPolygon);
+    EXPECT_EQ(a.counts, std::vector<int>{3});
+    EXPECT_EQ(a.state.brush, brush);
+    const SurfaceRecord &b = rec.Records()[1];
+    EXPECT_EQ(b.kind, SurfaceRecord::Kind::PolyPolygon);
+    EXPECT_EQ(b.counts, (std::vector<int>{4, 4}));
+    EXPECT_EQ(b.points.size(), 8u);
+    for (int i : {2, 3}) {
+        const SurfaceRecord &r = rec.Records()[i];
+        EXPECT_EQ(r.kind, SurfaceRecord::Kind::Polyline);
+        EXPECT_EQ(r.points.size(), 4u);
+        EXPECT_EQ(r.points[0], two.Points()[(i - 2) * 4]);
+    }
+}
+
+TEST(PolyPolygon, RegionsEvenOddAndUnion)
+{
+    const TPolyPolygonData d = Overlapping();
+    const Region evenOdd = d.CreateRegion();
+    const Region unite = d.CreateUnionRegion();
+    const struct {
+        int x, y;
+        bool evenOdd, unite;
+    } cases[] = {
+        {25, 25, true, true},
+        {75, 75, false, true}, // where the squares overlap
+        {125, 125, true, true},
+        {125, 25, false, false},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(evenOdd.Contains(c.x, c.y), c.evenOdd) << c.x << "," << c.y;
+        EXPECT_EQ(unite.Contains(c.x, c.y), c.unite) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(unite.Bounds(), TRect(0, 0, 150, 150));
+    EXPECT_TRUE(TPolyPolygonData().CreateRegion().IsEmpty());
+    EXPECT_TRUE(TPolyPolygonData().CreateUnionRegion().IsEmpty());
+}
+
+TEST(PolyPolygon, FilledOnAnImageHolesStayOpen)
+{
+    TPolyPolygonData d;
+    for (const QPoint &p : {QPoint(10, 10), QPoint(90, 10), QPoint(90, 90), QPoint(10, 90)})
+        d.AddPoint(p.x(), p.y());
+    d.EndPolygon();
+    for (const QPoint &p : {QPoint(30, 30), QPoint(30, 70), QPoint(70, 70), QPoint(70, 30)})
+        d.AddPoint(p.x(), p.y()); // the other way round: a hole for either rule of thumb
+    d.EndPolygon();
+    QImage img = surfacetest::WhiteImage(100, 100);
+    {
+        QPainterSurface s(&img);
+        TBrush black;
+        black.color = TColor::FromRgb(0, 0, 0);
+        s.SetBrush(black);
+        TPen none;
+        none.style = PenStyle::Null;
+        s.SetPen(none);
+        d.Fill(s);
+    }
+    EXPECT_TRUE(surfacetest::IsInk(img, 20, 50));
+    EXPECT_TRUE(surfacetest::IsInk(img, 50, 80));
+    EXPECT_TRUE(surfacetest::IsWhite(img, 50, 50));
+    EXPECT_TRUE(surfacetest::IsWhite(img, 5, 5));
 }
