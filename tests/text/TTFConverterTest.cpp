@@ -393,3 +393,55 @@ TEST_F(TTFConverter, AFontThatCannotBeOpenedIsAnError)
     conv.ConvertLines(list, {QStringLiteral("A")});
     EXPECT_EQ(list.KonturCount(), 2);
 }
+
+namespace {
+
+QString TestFont(const char *name)
+{
+    return QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../text/data/") + QLatin1String(name));
+}
+
+std::string Strokes(const TKonturList &list)
+{
+    std::string s;
+    for (const TKontur &k : list.Konturen()) {
+        for (const TStroke &st : k.Strokes()) {
+            s += "MLQC"[int(st.kind)];
+            for (int i = 0; i < st.UsedPoints(); ++i)
+                s += " " + std::to_string(std::lround(st.Point(i).x)) + "," + std::to_string(std::lround(st.Point(i).y));
+            s += "; ";
+        }
+        s += "| ";
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(TTFConverterFiles, SymbolFontsAreLookedUpAtF000)
+{
+    // A font with only a symbol cmap; 0xF041 is a box with a hole.
+    TTTFConverter conv;
+    conv.SetFontFile(TestFont("outline_symbol.ttf"));
+    conv.SetFont(ArialEm(1000)); // an em of 1000 units: the font's own units
+    TKonturList byCode, byPrivateUse, missing;
+    conv.ConvertChar(byCode, U'A');
+    conv.ConvertChar(byPrivateUse, 0xF041);
+    conv.ConvertChar(missing, U'B');
+    EXPECT_EQ(Strokes(byCode), "M 100,0; L 100,-700; L 600,-700; L 600,0; L 100,0; | "
+                               "M 200,-100; L 500,-100; L 500,-600; L 200,-600; L 200,-100; | ");
+    EXPECT_EQ(byPrivateUse, byCode);
+    EXPECT_EQ(missing.KonturCount(), 0);
+}
+
+TEST(TTFConverterFiles, CffFontsGiveCubics)
+{
+    TTTFConverter conv;
+    conv.SetFontFile(TestFont("outline_cubic.otf"));
+    conv.SetFont(ArialEm(1000));
+    TKonturList list;
+    conv.ConvertChar(list, U'A');
+    EXPECT_EQ(Strokes(list), "M 500,0; C 700,0 900,-200 900,-400; C 900,-600 700,-800 500,-800; "
+                             "C 300,-800 100,-600 100,-400; C 100,-200 300,0 500,0; | ");
+    EXPECT_EQ(conv.GlyphMetrics().cellIncX, 1000);
+}

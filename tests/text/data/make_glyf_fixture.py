@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Builds glyf_liberation_sans.txt, the reference contours of a few glyphs of
 Liberation Sans Regular at an em of 384 units, from the points `ttx -t glyf`
 dumps (fonttools). Run once; the output is committed so the tests do not need
