@@ -255,7 +255,7 @@ bool TFillData::SameAs(const TFillData &other) const
 
 // --- drawing ---------------------------------------------------------------
 
-void TFillData::FillPolygon(Surface &surface, std::span<const QPoint> points, TFillPath path)
+void TFillData::FillPolygon(Surface &surface, std::span<const QPoint> points, TFillPath path) const
 {
     if (m_kind == TFillKind::None || points.size() < 2)
         return;
@@ -269,7 +269,7 @@ void TFillData::FillPolygon(Surface &surface, std::span<const QPoint> points, TF
 }
 
 void TFillData::FillPolyPolygon(Surface &surface, std::span<const QPoint> points, std::span<const int> counts,
-                                TFillPath path)
+                                TFillPath path) const
 {
     if (m_kind == TFillKind::None || counts.empty() || !CountsFit(points, counts))
         return;
@@ -285,7 +285,7 @@ void TFillData::FillPolyPolygon(Surface &surface, std::span<const QPoint> points
     PaintInRegion(surface, Region::FromPolyPolygon(points, counts, FillRule::Alternate), path);
 }
 
-void TFillData::FillRegion(Surface &surface, const Region &region, TFillPath path)
+void TFillData::FillRegion(Surface &surface, const Region &region, TFillPath path) const
 {
     if (m_kind == TFillKind::None)
         return;
@@ -299,7 +299,7 @@ void TFillData::FillRegion(Surface &surface, const Region &region, TFillPath pat
     PaintInRegion(surface, region, path);
 }
 
-void TFillData::PaintInRegion(Surface &surface, const Region &region, TFillPath path)
+void TFillData::PaintInRegion(Surface &surface, const Region &region, TFillPath path) const
 {
     const TRect box = region.Bounds();
     if (box.IsEmpty())
@@ -365,7 +365,7 @@ QSize TFillData::PrintSize(int w, int h)
     return {static_cast<int>(cw), static_cast<int>(ch)};
 }
 
-const QImage &TFillData::PrintImage(QSize size)
+const QImage &TFillData::PrintImage(QSize size) const
 {
     if (m_printGeneration != m_generation || m_printCache.size() != size) {
         m_printCache = NewImage(size);
@@ -376,7 +376,7 @@ const QImage &TFillData::PrintImage(QSize size)
     return m_printCache;
 }
 
-void TFillData::PaintGradient(Surface &surface, const TRect &box, TFillPath path)
+void TFillData::PaintGradient(Surface &surface, const TRect &box, TFillPath path) const
 {
     if (path != TFillPath::Screen) {
         const QImage &image = PrintImage(PrintSize(box.Width(), box.Height()));
@@ -401,7 +401,7 @@ void TFillData::PaintGradient(Surface &surface, const TRect &box, TFillPath path
     surface.StretchImage(box, m_screenCache, m_screenCache.rect());
 }
 
-void TFillData::PaintBanded(Surface &surface, const Region &region, const TRect &box)
+void TFillData::PaintBanded(Surface &surface, const Region &region, const TRect &box) const
 {
     // Rendered at 512 x 512, or at the box's size where that is smaller.
     const QImage &image = PrintImage(QSize(std::min(kBandedSize, box.Width()), std::min(kBandedSize, box.Height())));
@@ -431,7 +431,7 @@ void TFillData::PaintBanded(Surface &surface, const Region &region, const TRect 
         surface.SelectClip(oldClip);
 }
 
-void TFillData::PaintPicture(Surface &surface, const TRect &box)
+void TFillData::PaintPicture(Surface &surface, const TRect &box) const
 {
     const QImage picture = Picture();
     if (picture.isNull())

@@ -103,11 +103,11 @@ public:
     QImage Picture() const;
 
     // --- drawing ---------------------------------------------------------
-    void FillPolygon(Surface &surface, std::span<const QPoint> points, TFillPath path = TFillPath::Screen);
+    void FillPolygon(Surface &surface, std::span<const QPoint> points, TFillPath path = TFillPath::Screen) const;
     // Alternate filling rule.
     void FillPolyPolygon(Surface &surface, std::span<const QPoint> points, std::span<const int> counts,
-                         TFillPath path = TFillPath::Screen);
-    void FillRegion(Surface &surface, const Region &region, TFillPath path = TFillPath::Screen);
+                         TFillPath path = TFillPath::Screen) const;
+    void FillRegion(Surface &surface, const Region &region, TFillPath path = TFillPath::Screen) const;
     // Fills the polygon with a shade derived from the fill (the side faces of
     // auto-shapes), without outline.
     void DrawShade(Surface &surface, std::span<const QPoint> points, bool darker) const;
@@ -144,14 +144,15 @@ public:
 
 private:
     void MarkDirty();
-    void PaintInRegion(Surface &surface, const Region &region, TFillPath path);
-    void PaintGradient(Surface &surface, const TRect &box, TFillPath path);
-    void PaintBanded(Surface &surface, const Region &region, const TRect &box);
-    void PaintPicture(Surface &surface, const TRect &box);
-    const QImage &PrintImage(QSize size);
+    void PaintInRegion(Surface &surface, const Region &region, TFillPath path) const;
+    void PaintGradient(Surface &surface, const TRect &box, TFillPath path) const;
+    void PaintBanded(Surface &surface, const Region &region, const TRect &box) const;
+    void PaintPicture(Surface &surface, const TRect &box) const;
+    const QImage &PrintImage(QSize size) const;
     QImage NewImage(QSize size) const;
 
-    bool m_dirty = true;
+    // Drawing renders the caches; it does not change the fill.
+    mutable bool m_dirty = true;
     TFillKind m_kind = TFillKind::None;
     TColor m_color = TColor::FromRgb(0, 0, 255);
     TGradienttyp m_gradientType = TGradienttyp::gtLinear;
@@ -166,12 +167,12 @@ private:
     // Caches. A change raises the generation; each cache remembers the one it
     // was rendered for.
     uint64_t m_generation = 1;
-    QImage m_screenCache;
-    uint64_t m_screenGeneration = 0;
-    QImage m_printCache;
-    uint64_t m_printGeneration = 0;
+    mutable QImage m_screenCache;
+    mutable uint64_t m_screenGeneration = 0;
+    mutable QImage m_printCache;
+    mutable uint64_t m_printGeneration = 0;
     mutable QImage m_picture;
     mutable bool m_pictureDecoded = false;
-    QImage m_tile;
-    qint64 m_tileSource = 0;
+    mutable QImage m_tile;
+    mutable qint64 m_tileSource = 0;
 };
