@@ -25,13 +25,6 @@ namespace {
 // picture over a large box does not become millions of bitmap copies.
 constexpr int kMinTileSide = 256;
 
-int ReadIniInt(const TMyMemIniFile &ini, const QString &section, const QString &key, int def)
-{
-    bool ok = false;
-    const int v = ini.ReadString(section, key, QString()).trimmed().toInt(&ok, 10);
-    return ok ? v : def;
-}
-
 float ReadFiniteSingle(TByteReader &in)
 {
     const float v = in.ReadFloat();
@@ -596,11 +589,11 @@ void TFillData::ReadRecord(TTypedFieldReader &in)
 
 void TFillData::ReadFromIni(const TMyMemIniFile &ini, const QString &section)
 {
-    const int type = ReadIniInt(ini, section, QStringLiteral("Typ"), 0);
+    const int type = TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("Typ"), 0);
     m_gradientType = type >= 0 && type < kGradientTypeCount ? static_cast<TGradienttyp>(type) : TGradienttyp::gtLinear;
-    m_offsetX = static_cast<float>(ReadIniInt(ini, section, QStringLiteral("AbstandX"), 0) / 100.0);
-    m_offsetY = static_cast<float>(ReadIniInt(ini, section, QStringLiteral("AbstandY"), 0) / 100.0);
-    m_angle = static_cast<float>(KeepAngle(ReadIniInt(ini, section, QStringLiteral("Winkel"), 0)));
+    m_offsetX = static_cast<float>(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("AbstandX"), 0) / 100.0);
+    m_offsetY = static_cast<float>(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("AbstandY"), 0) / 100.0);
+    m_angle = static_cast<float>(KeepAngle(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("Winkel"), 0)));
     m_palette.ReadFromIni(ini, section);
     MarkDirty();
 }

@@ -30,24 +30,6 @@ TColor BlendColor(TColor c0, TColor c1, double w)
                            Blend(c0.Blue(), c1.Blue(), w));
 }
 
-// Integers in a preset file: decimal, or hexadecimal with "$" or "0x" as the
-// settings of old versions sometimes held them. Anything else gives def.
-int ReadIniInteger(const TMyMemIniFile &ini, const QString &section, const QString &key, int def)
-{
-    const QString text = ini.ReadString(section, key, QString()).trimmed();
-    if (text.isEmpty())
-        return def;
-    bool ok = false;
-    int value = 0;
-    if (text.startsWith(QLatin1Char('$')))
-        value = static_cast<int>(text.mid(1).toUInt(&ok, 16));
-    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        value = static_cast<int>(text.mid(2).toUInt(&ok, 16));
-    else
-        value = text.toInt(&ok, 10);
-    return ok ? value : def;
-}
-
 const TColor kBlack = TColor::FromRgb(0, 0, 0);
 const TColor kWhite = TColor::FromRgb(255, 255, 255);
 
@@ -334,4 +316,20 @@ void TGradientpalette::WriteToIni(TMyMemIniFile &ini, const QString &section) co
         ini.WriteString(section, QStringLiteral("PalPos%1").arg(i), QString::number(m_stops[i]->m_position));
         ini.WriteString(section, QStringLiteral("PalColor%1").arg(i), QString::number(m_stops[i]->m_color.Stored()));
     }
+}
+
+int TGradientpalette::ReadIniInteger(const TMyMemIniFile &ini, const QString &section, const QString &key, int def)
+{
+    const QString text = ini.ReadString(section, key, QString()).trimmed();
+    if (text.isEmpty())
+        return def;
+    bool ok = false;
+    int value = 0;
+    if (text.startsWith(QLatin1Char('$')))
+        value = static_cast<int>(text.mid(1).toUInt(&ok, 16));
+    else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = static_cast<int>(text.mid(2).toUInt(&ok, 16));
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? value : def;
 }

@@ -106,6 +106,9 @@ public:
 
     // Stop counts a preset may give; more are not read.
     static constexpr int kMaxIniStops = 1024;
+    // An integer of a preset: decimal, or hexadecimal after "$" or "0x";
+    // anything else gives def.
+    static int ReadIniInteger(const TMyMemIniFile &ini, const QString &section, const QString &key, int def);
 
 private:
     friend class TGradientEntry;
