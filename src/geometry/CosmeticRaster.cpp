@@ -74,7 +74,10 @@ void CosmeticRaster::Line(QPoint a, QPoint b)
     for (long long i = iMin; i <= iMax; ++i) {
         // Bresenham in closed form: the minor step rounds half away from
         // the start.
-        const long long m = (2 * i * minor + major) / (2 * major);
+        // 128 bits: the product overflows 64 for lines across the whole
+        // int range.
+        const long long m = static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
+                                                   (static_cast<__int128>(2) * major));
         const long long x = xMajor ? x0 + sx * i : x0 + sx * m;
         const long long y = xMajor ? y0 + sy * m : y0 + sy * i;
         if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)

@@ -907,8 +907,8 @@ void QPainterSurface::StretchImage(const TRect &dest, const QImage &image, const
 {
     if (!Ready() || image.isNull())
         return;
-    const bool flipX = (dest.Width() < 0) != (source.width() < 0);
-    const bool flipY = (dest.Height() < 0) != (source.height() < 0);
+    const bool flipX = (dest.right < dest.left) != (source.width() < 0);
+    const bool flipY = (dest.bottom < dest.top) != (source.height() < 0);
     const QRect d = NormalRect(dest);
     const QRect s = source.normalized();
     if (d.isEmpty() || s.isEmpty())

@@ -8,8 +8,8 @@
 namespace {
 
 // Rows and columns beyond this are left out of the pixel form: no device
-// comes near, and it keeps the integer arithmetic far from overflowing.
-constexpr double kPixelLimit = 1 << 30;
+// comes near, and a QRect's width and height stay within an int.
+constexpr double kPixelLimit = 1 << 29;
 // Curves are flattened to within this many pixels, finely enough that the
 // pixel form follows the exact outline.
 constexpr double kFlatness = 0.02;

@@ -174,9 +174,13 @@ TRect Surface::DeviceRect() const
 
 TRect Surface::ClipBox() const
 {
-    if (m_state.clip)
-        return m_state.clip->Bounds();
-    return DeviceRect();
+    const TRect device = DeviceRect();
+    if (!m_state.clip)
+        return device;
+    const TRect c = m_state.clip->Bounds();
+    const TRect box(std::max(c.left, device.left), std::max(c.top, device.top), std::min(c.right, device.right),
+                    std::min(c.bottom, device.bottom));
+    return box.IsEmpty() ? TRect() : box;
 }
 
 void Surface::MoveTo(int x, int y)

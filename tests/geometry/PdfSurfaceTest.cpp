@@ -29,6 +29,13 @@ TBrush Solid(TColor c)
     return b;
 }
 
+TBrush ClearBrush()
+{
+    TBrush b;
+    b.style = BrushStyle::Clear;
+    return b;
+}
+
 TPen PenOf(int width, PenStyle style = PenStyle::Solid)
 {
     TPen p;
@@ -46,7 +53,7 @@ void DrawScene(Surface &s)
     s.Rectangle({10, 10, 120, 80});
     s.SetBrush(Solid(black));
     s.Ellipse({140, 10, 260, 90});
-    s.SetBrush(TBrush{BrushStyle::Clear});
+    s.SetBrush(ClearBrush());
     s.Ellipse({280, 10, 330, 120});
     s.SetPen(PenOf(5));
     s.Ellipse({340, 20, 450, 110});

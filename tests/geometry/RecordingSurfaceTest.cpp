@@ -18,6 +18,13 @@ TBrush Solid(TColor c)
     return b;
 }
 
+TBrush ClearBrush()
+{
+    TBrush b;
+    b.style = BrushStyle::Clear;
+    return b;
+}
+
 TPen PenOf(int width, PenStyle style = PenStyle::Solid)
 {
     TPen p;
@@ -109,7 +116,7 @@ TEST(RecordingSurface, InvertingModeErasesWhatIsDrawnTwice)
 {
     RecordingSurface rec;
     rec.SetInverting(true);
-    rec.SetBrush(TBrush{BrushStyle::Clear});
+    rec.SetBrush(ClearBrush());
     rec.Rectangle({10, 10, 50, 40});
     rec.Rectangle({20, 20, 60, 50});
     EXPECT_EQ(rec.Records().size(), 2u);
@@ -140,7 +147,7 @@ TEST(RecordingSurface, OverlayPlayedWithNotXorTwiceLeavesTheScene)
     }
     const QImage before = scene.copy();
     RecordingSurface overlay;
-    overlay.SetBrush(TBrush{BrushStyle::Clear});
+    overlay.SetBrush(ClearBrush());
     overlay.SetPen(PenOf(0, PenStyle::Dot));
     overlay.Rectangle({10, 10, 120, 150});
     overlay.MoveTo(0, 0);

@@ -5,6 +5,8 @@
 #include "geometry/QPainterSurface.h"
 
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -846,4 +848,35 @@ TEST_F(SurfaceFixture, CharactersTheFaceLacksStillDraw)
         s.TextOut(5, 5, QStringLiteral("a\u2211\U0001F600b\tc"));
     }
     EXPECT_GT(InkCount(img, img.rect()), 50);
+}
+
+TEST_F(SurfaceFixture, CapsOfSvgAndPrinterTargets)
+{
+    QTemporaryDir dir;
+    QSvgGenerator svg;
+    svg.setFileName(dir.filePath(QStringLiteral("caps.svg")));
+    svg.setSize(QSize(100, 80));
+    svg.setResolution(300);
+    {
+        QPainterSurface s(&svg);
+        ASSERT_TRUE(s.IsActive());
+        EXPECT_TRUE(s.Caps().vector);
+        EXPECT_EQ(s.Caps().target, SurfaceTarget::Image);
+        EXPECT_EQ(s.Caps().dpiX, 300);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("caps.pdf")));
+    {
+        QPainterSurface s(&printer);
+        ASSERT_TRUE(s.IsActive());
+        EXPECT_TRUE(s.Caps().vector);
+        EXPECT_EQ(s.Caps().target, SurfaceTarget::Printer);
+        EXPECT_EQ(s.Caps().dpiY, printer.resolution());
+    }
+    // A target given by the caller wins.
+    QImage img = WhiteImage(4, 4);
+    QPainterSurface screen(&img, SurfaceTarget::Screen);
+    EXPECT_EQ(screen.Caps().target, SurfaceTarget::Screen);
+    EXPECT_FALSE(screen.Caps().vector);
 }
