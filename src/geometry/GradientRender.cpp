@@ -70,7 +70,8 @@ void RenderLinear(QImage &image, const TRect &r, const TGradientpalette &palette
     // The box centred on the origin, turned back by the angle: its bounding
     // box, one pixel larger all round, is the unturned band area.
     const std::array<QPoint, 4> corners = {QPoint(r.left, r.top) - centre, QPoint(r.right, r.top) - centre,
-                                           QPoint(r.right, r.bottom) - centre, QPoint(r.left, r.bottom) - centre};
+                                           QPoint(r.right, r.bottom) - centre,
+                                           QPoint(r.left, r.bottom) - centre};
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (const QPoint &p : corners) {
         const QPoint q = RotatePointInt(p, origin, -angle);
@@ -165,8 +166,8 @@ void RenderSquare(QImage &image, const TRect &r, const TGradientpalette &palette
         return;
     angle = Rounding::FiniteOrZero(angle);
     const QPoint c = GradientCentre(r, offsetX, offsetY);
-    const std::array<QPoint, 4> corners = {QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom),
-                                           QPoint(r.left, r.bottom)};
+    const std::array<QPoint, 4> corners = {QPoint(r.left, r.top), QPoint(r.right, r.top),
+                                           QPoint(r.right, r.bottom), QPoint(r.left, r.bottom)};
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
     for (const QPoint &p : corners) {
         const QPoint q = RotatePointInt(p, c, -angle);

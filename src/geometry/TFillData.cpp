@@ -240,10 +240,10 @@ void TFillData::Assign(const TFillData &other)
 
 bool TFillData::SameAs(const TFillData &other) const
 {
-    return m_kind == other.m_kind && m_color == other.m_color && m_gradientType == other.m_gradientType
-           && m_palette.SameAs(other.m_palette) && m_offsetX == other.m_offsetX && m_offsetY == other.m_offsetY
-           && m_angle == other.m_angle && m_border == other.m_border && m_pictureMode == other.m_pictureMode
-           && m_pictureData == other.m_pictureData;
+    return m_kind == other.m_kind && m_color == other.m_color && m_gradientType == other.m_gradientType &&
+           m_palette.SameAs(other.m_palette) && m_offsetX == other.m_offsetX &&
+           m_offsetY == other.m_offsetY && m_angle == other.m_angle && m_border == other.m_border &&
+           m_pictureMode == other.m_pictureMode && m_pictureData == other.m_pictureData;
 }
 
 // --- drawing ---------------------------------------------------------------
@@ -397,7 +397,8 @@ void TFillData::PaintGradient(Surface &surface, const TRect &box, TFillPath path
 void TFillData::PaintBanded(Surface &surface, const Region &region, const TRect &box) const
 {
     // Rendered at 512 x 512, or at the box's size where that is smaller.
-    const QImage &image = PrintImage(QSize(std::min(kBandedSize, box.Width()), std::min(kBandedSize, box.Height())));
+    const QImage &image =
+        PrintImage(QSize(std::min(kBandedSize, box.Width()), std::min(kBandedSize, box.Height())));
     if (image.isNull()) {
         UiServices().Beep();
         return;
@@ -445,9 +446,10 @@ void TFillData::PaintPicture(Surface &surface, const TRect &box) const
             for (int y = 0; y < ky; ++y)
                 for (int x = 0; x < kx; ++x)
                     for (int row = 0; row < picture.height(); ++row)
-                        std::copy_n(reinterpret_cast<const QRgb *>(picture.constScanLine(row)), picture.width(),
-                                    reinterpret_cast<QRgb *>(m_tile.scanLine(y * picture.height() + row))
-                                        + x * picture.width());
+                        std::copy_n(reinterpret_cast<const QRgb *>(picture.constScanLine(row)),
+                                    picture.width(),
+                                    reinterpret_cast<QRgb *>(m_tile.scanLine(y * picture.height() + row)) +
+                                        x * picture.width());
         }
         m_tileSource = picture.cacheKey();
     }
@@ -477,8 +479,8 @@ TColor TFillData::ShadeColor(bool darker) const
     case TFillKind::Gradient:
         break;
     }
-    const TColor base = m_kind == TFillKind::Solid || m_palette.StopCount() == 0 ? m_color
-                                                                                  : m_palette.Stop(0)->Color();
+    const TColor base =
+        m_kind == TFillKind::Solid || m_palette.StopCount() == 0 ? m_color : m_palette.Stop(0)->Color();
     TRGBHSL hsl(base);
     if (darker) {
         hsl.SetSaturation(std::min(hsl.Saturation(), 0.4));
@@ -590,10 +592,14 @@ void TFillData::ReadRecord(TTypedFieldReader &in)
 void TFillData::ReadFromIni(const TMyMemIniFile &ini, const QString &section)
 {
     const int type = TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("Typ"), 0);
-    m_gradientType = type >= 0 && type < kGradientTypeCount ? static_cast<TGradienttyp>(type) : TGradienttyp::gtLinear;
-    m_offsetX = static_cast<float>(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("AbstandX"), 0) / 100.0);
-    m_offsetY = static_cast<float>(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("AbstandY"), 0) / 100.0);
-    m_angle = static_cast<float>(KeepAngle(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("Winkel"), 0)));
+    m_gradientType =
+        type >= 0 && type < kGradientTypeCount ? static_cast<TGradienttyp>(type) : TGradienttyp::gtLinear;
+    m_offsetX = static_cast<float>(
+        TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("AbstandX"), 0) / 100.0);
+    m_offsetY = static_cast<float>(
+        TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("AbstandY"), 0) / 100.0);
+    m_angle = static_cast<float>(
+        KeepAngle(TGradientpalette::ReadIniInteger(ini, section, QStringLiteral("Winkel"), 0)));
     m_palette.ReadFromIni(ini, section);
     MarkDirty();
 }
@@ -601,8 +607,10 @@ void TFillData::ReadFromIni(const TMyMemIniFile &ini, const QString &section)
 void TFillData::WriteToIni(TMyMemIniFile &ini, const QString &section) const
 {
     ini.WriteString(section, QStringLiteral("Typ"), QString::number(static_cast<int>(m_gradientType)));
-    ini.WriteString(section, QStringLiteral("AbstandX"), QString::number(Rounding::RoundHalfEven(m_offsetX * 100.0)));
-    ini.WriteString(section, QStringLiteral("AbstandY"), QString::number(Rounding::RoundHalfEven(m_offsetY * 100.0)));
+    ini.WriteString(section, QStringLiteral("AbstandX"),
+                    QString::number(Rounding::RoundHalfEven(m_offsetX * 100.0)));
+    ini.WriteString(section, QStringLiteral("AbstandY"),
+                    QString::number(Rounding::RoundHalfEven(m_offsetY * 100.0)));
     ini.WriteString(section, QStringLiteral("Winkel"), QString::number(Rounding::RoundHalfEven(m_angle)));
     m_palette.WriteToIni(ini, section);
 }

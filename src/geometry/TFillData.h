@@ -103,7 +103,8 @@ public:
     QImage Picture() const;
 
     // --- drawing ---------------------------------------------------------
-    void FillPolygon(Surface &surface, std::span<const QPoint> points, TFillPath path = TFillPath::Screen) const;
+    void FillPolygon(Surface &surface, std::span<const QPoint> points,
+                     TFillPath path = TFillPath::Screen) const;
     // Alternate filling rule.
     void FillPolyPolygon(Surface &surface, std::span<const QPoint> points, std::span<const int> counts,
                          TFillPath path = TFillPath::Screen) const;

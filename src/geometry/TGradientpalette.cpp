@@ -60,8 +60,10 @@ TGradientpalette::TGradientpalette() : TGradientpalette(0, kBlack, 100, kWhite) 
 
 TGradientpalette::TGradientpalette(int position0, TColor color0, int position1, TColor color1)
 {
-    m_stops.push_back(std::unique_ptr<TGradientEntry>(new TGradientEntry(this, ClampPosition(position0), color0)));
-    m_stops.push_back(std::unique_ptr<TGradientEntry>(new TGradientEntry(this, ClampPosition(position1), color1)));
+    m_stops.push_back(
+        std::unique_ptr<TGradientEntry>(new TGradientEntry(this, ClampPosition(position0), color0)));
+    m_stops.push_back(
+        std::unique_ptr<TGradientEntry>(new TGradientEntry(this, ClampPosition(position1), color1)));
     SortStops();
 }
 
@@ -70,7 +72,8 @@ TGradientpalette::TGradientpalette(const TGradientpalette &other)
     m_colorCount = other.m_colorCount;
     m_border = other.m_border;
     for (const auto &s : other.m_stops)
-        m_stops.push_back(std::unique_ptr<TGradientEntry>(new TGradientEntry(this, s->m_position, s->m_color)));
+        m_stops.push_back(
+            std::unique_ptr<TGradientEntry>(new TGradientEntry(this, s->m_position, s->m_color)));
 }
 
 TGradientpalette &TGradientpalette::operator=(const TGradientpalette &other)
@@ -121,7 +124,8 @@ void TGradientpalette::EndUpdate()
 
 TGradientEntry *TGradientpalette::AddStop(int position, TColor color)
 {
-    m_stops.push_back(std::unique_ptr<TGradientEntry>(new TGradientEntry(this, ClampPosition(position), color)));
+    m_stops.push_back(
+        std::unique_ptr<TGradientEntry>(new TGradientEntry(this, ClampPosition(position), color)));
     TGradientEntry *entry = m_stops.back().get();
     Changed();
     return entry;
@@ -129,7 +133,8 @@ TGradientEntry *TGradientpalette::AddStop(int position, TColor color)
 
 void TGradientpalette::RemoveStop(TGradientEntry *entry)
 {
-    auto it = std::find_if(m_stops.begin(), m_stops.end(), [entry](const auto &s) { return s.get() == entry; });
+    auto it =
+        std::find_if(m_stops.begin(), m_stops.end(), [entry](const auto &s) { return s.get() == entry; });
     if (it == m_stops.end())
         return;
     m_stops.erase(it);
@@ -170,17 +175,20 @@ void TGradientpalette::Assign(const TGradientpalette &other)
     m_colorCount = other.m_colorCount;
     m_stops.clear();
     for (const auto &s : other.m_stops)
-        m_stops.push_back(std::unique_ptr<TGradientEntry>(new TGradientEntry(this, s->m_position, s->m_color)));
+        m_stops.push_back(
+            std::unique_ptr<TGradientEntry>(new TGradientEntry(this, s->m_position, s->m_color)));
     Changed();
     EndUpdate();
 }
 
 bool TGradientpalette::SameAs(const TGradientpalette &other) const
 {
-    if (m_colorCount != other.m_colorCount || m_border != other.m_border || m_stops.size() != other.m_stops.size())
+    if (m_colorCount != other.m_colorCount || m_border != other.m_border ||
+        m_stops.size() != other.m_stops.size())
         return false;
     for (size_t i = 0; i < m_stops.size(); ++i)
-        if (m_stops[i]->m_position != other.m_stops[i]->m_position || !(m_stops[i]->m_color == other.m_stops[i]->m_color))
+        if (m_stops[i]->m_position != other.m_stops[i]->m_position ||
+            !(m_stops[i]->m_color == other.m_stops[i]->m_color))
             return false;
     return true;
 }
@@ -225,7 +233,8 @@ std::vector<TColor> TGradientpalette::ColorTable(int colorCount, double border) 
         for (size_t i = 0; i + 1 < stops.size(); ++i) {
             const TColor c0 = stops[i]->m_color;
             const TColor c1 = stops[i + 1]->m_color;
-            const int p0 = std::clamp(a + Rounding::MulDiv(span, stops[i]->m_position, 100), 0, kIntermediateSize - 1);
+            const int p0 =
+                std::clamp(a + Rounding::MulDiv(span, stops[i]->m_position, 100), 0, kIntermediateSize - 1);
             const int p1 = std::clamp(a + Rounding::MulDiv(span, stops[i + 1]->m_position, 100), 0,
                                       kIntermediateSize - 1);
             if (p0 == p1) {
@@ -243,7 +252,8 @@ std::vector<TColor> TGradientpalette::ColorTable(int colorCount, double border) 
     for (int j = 0; j < colorCount; ++j) {
         // A count of 1 would divide by zero: it takes entry 0.
         const int index = colorCount > 1 ? Rounding::MulDiv(kIntermediateSize - 1, j, colorCount - 1) : 0;
-        table[static_cast<size_t>(j)] = inter[static_cast<size_t>(std::clamp(index, 0, kIntermediateSize - 1))];
+        table[static_cast<size_t>(j)] =
+            inter[static_cast<size_t>(std::clamp(index, 0, kIntermediateSize - 1))];
     }
     return table;
 }
@@ -296,13 +306,14 @@ void TGradientpalette::ReadFromIni(const TMyMemIniFile &ini, const QString &sect
 {
     BeginUpdate();
     SetColorCount(ReadIniInteger(ini, section, QStringLiteral("Streifen"), 255));
-    const int n = std::clamp(ReadIniInteger(ini, section, QStringLiteral("PalNumColor"), -1), -1, kMaxIniStops);
+    const int n =
+        std::clamp(ReadIniInteger(ini, section, QStringLiteral("PalNumColor"), -1), -1, kMaxIniStops);
     m_stops.clear();
     for (int i = 0; i < n; ++i) {
         const int position = ReadIniInteger(ini, section, QStringLiteral("PalPos%1").arg(i), 0);
         const int color = ReadIniInteger(ini, section, QStringLiteral("PalColor%1").arg(i), 0xFFFFFF);
-        m_stops.push_back(std::unique_ptr<TGradientEntry>(
-            new TGradientEntry(this, ClampPosition(position), TColor::FromRef(static_cast<uint32_t>(color)))));
+        m_stops.push_back(std::unique_ptr<TGradientEntry>(new TGradientEntry(
+            this, ClampPosition(position), TColor::FromRef(static_cast<uint32_t>(color)))));
     }
     EnforceEnds();
     EndUpdate();
@@ -314,11 +325,13 @@ void TGradientpalette::WriteToIni(TMyMemIniFile &ini, const QString &section) co
     ini.WriteString(section, QStringLiteral("PalNumColor"), QString::number(m_stops.size()));
     for (size_t i = 0; i < m_stops.size(); ++i) {
         ini.WriteString(section, QStringLiteral("PalPos%1").arg(i), QString::number(m_stops[i]->m_position));
-        ini.WriteString(section, QStringLiteral("PalColor%1").arg(i), QString::number(m_stops[i]->m_color.Stored()));
+        ini.WriteString(section, QStringLiteral("PalColor%1").arg(i),
+                        QString::number(m_stops[i]->m_color.Stored()));
     }
 }
 
-int TGradientpalette::ReadIniInteger(const TMyMemIniFile &ini, const QString &section, const QString &key, int def)
+int TGradientpalette::ReadIniInteger(const TMyMemIniFile &ini, const QString &section, const QString &key,
+                                     int def)
 {
     const QString text = ini.ReadString(section, key, QString()).trimmed();
     if (text.isEmpty())

@@ -32,7 +32,9 @@ public:
 private:
     friend class TGradientpalette;
     TGradientEntry(TGradientpalette *owner, int position, TColor color)
-        : m_owner(owner), m_position(position), m_color(color) {}
+        : m_owner(owner), m_position(position), m_color(color)
+    {
+    }
 
     TGradientpalette *m_owner;
     int m_position;

@@ -275,8 +275,8 @@ TEST(FillPaint, BandedPrintingCopiesRectanglesWithoutAClip)
     int differing = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
-            if (std::abs(qBlue(banded.pixel(x, y)) - qBlue(plain.pixel(x, y))) > 4
-                || (banded.pixel(x, y) == kWhite) != (plain.pixel(x, y) == kWhite))
+            if (std::abs(qBlue(banded.pixel(x, y)) - qBlue(plain.pixel(x, y))) > 4 ||
+                (banded.pixel(x, y) == kWhite) != (plain.pixel(x, y) == kWhite))
                 ++differing;
     EXPECT_LT(differing, 200); // 0.5 %
 }

@@ -145,16 +145,23 @@ TEST(FillRecord, GradientRecordLayout)
 
 TEST(FillRecord, OtherKindsLayout)
 {
-    EXPECT_EQ(Record(SolidFill()).toHex(), QByteArray("65000000" "01000000" "0c223800"));
+    EXPECT_EQ(Record(SolidFill()).toHex(), QByteArray("65000000"
+                                                      "01000000"
+                                                      "0c223800"));
     TFillData none;
-    EXPECT_EQ(Record(none).toHex(), QByteArray("65000000" "00000000"));
-    EXPECT_EQ(Record(PictureFill("abc", 1)).toHex(), QByteArray("65000000" "03000000" "01000000" "03000000" "616263"));
+    EXPECT_EQ(Record(none).toHex(), QByteArray("65000000"
+                                               "00000000"));
+    EXPECT_EQ(Record(PictureFill("abc", 1)).toHex(), QByteArray("65000000"
+                                                                "03000000"
+                                                                "01000000"
+                                                                "03000000"
+                                                                "616263"));
 }
 
 TEST(FillRecord, Version100KeepsTheColourCount)
 {
-    const QByteArray body = Le32(2) + Le32(0) + Le32(2) + Le32(0) + Le32(0) + Le32(100) + Le32(0xFFFFFF) + LeFloat(0)
-                            + LeFloat(0) + LeFloat(0) + LeFloat(0);
+    const QByteArray body = Le32(2) + Le32(0) + Le32(2) + Le32(0) + Le32(0) + Le32(100) + Le32(0xFFFFFF) +
+                            LeFloat(0) + LeFloat(0) + LeFloat(0) + LeFloat(0);
     for (int version : {100, 99, 0}) {
         TFillData f;
         f.Palette().SetColorCount(77);
@@ -186,14 +193,18 @@ TEST(FillRecord, PaletteRepairs)
         {"no stops", Le32(0), {0, 100}, {0, 0}},
         {"one stop", Le32(1) + Le32(40) + Le32(0x0000FF), {0, 100}, {0, 0x0000FF}},
         {"ends not at 0 and 100", Le32(2) + Le32(10) + Le32(1) + Le32(90) + Le32(2), {0, 100}, {1, 2}},
-        {"stops out of range", Le32(4) + Le32(0) + Le32(1) + Le32(-50) + Le32(2) + Le32(150) + Le32(3) + Le32(100)
-                                   + Le32(4),
-         {0, 0, 100, 100}, {1, 2, 3, 4}}, // stable: file order within a position
-        {"unsorted", Le32(3) + Le32(100) + Le32(1) + Le32(0) + Le32(2) + Le32(50) + Le32(3), {0, 50, 100}, {2, 3, 1}},
+        {"stops out of range",
+         Le32(4) + Le32(0) + Le32(1) + Le32(-50) + Le32(2) + Le32(150) + Le32(3) + Le32(100) + Le32(4),
+         {0, 0, 100, 100},
+         {1, 2, 3, 4}}, // stable: file order within a position
+        {"unsorted",
+         Le32(3) + Le32(100) + Le32(1) + Le32(0) + Le32(2) + Le32(50) + Le32(3),
+         {0, 50, 100},
+         {2, 3, 1}},
     };
     for (const Case &c : cases) {
-        const QByteArray bytes = Le32(101) + Le32(2) + Le32(0) + c.stops + LeFloat(0) + LeFloat(0) + LeFloat(0)
-                                 + LeFloat(0) + Le32(256);
+        const QByteArray bytes = Le32(101) + Le32(2) + Le32(0) + c.stops + LeFloat(0) + LeFloat(0) +
+                                 LeFloat(0) + LeFloat(0) + Le32(256);
         const TFillData f = ReadBack(bytes);
         ASSERT_EQ(f.Palette().StopCount(), static_cast<int>(c.positions.size())) << c.name;
         for (int i = 0; i < f.Palette().StopCount(); ++i) {
@@ -218,9 +229,12 @@ TEST(FillRecord, DamagedRecordsAreReadErrors)
         {"stop count 2^31-1", gradientHead + Le32(0x7FFFFFFF) + QByteArray(64, '\0')},
         {"stop count negative", gradientHead + Le32(-2) + QByteArray(64, '\0')},
         {"stop count past the end", gradientHead + Le32(3) + QByteArray(16, '\0')},
-        {"NaN angle", gradientHead + twoStops + LeFloat(0) + LeFloat(0) + LeFloat(nan) + LeFloat(0) + Le32(256)},
-        {"infinite offset", gradientHead + twoStops + LeFloat(inf) + LeFloat(0) + LeFloat(0) + LeFloat(0) + Le32(256)},
-        {"NaN border", gradientHead + twoStops + LeFloat(0) + LeFloat(0) + LeFloat(0) + LeFloat(nan) + Le32(256)},
+        {"NaN angle",
+         gradientHead + twoStops + LeFloat(0) + LeFloat(0) + LeFloat(nan) + LeFloat(0) + Le32(256)},
+        {"infinite offset",
+         gradientHead + twoStops + LeFloat(inf) + LeFloat(0) + LeFloat(0) + LeFloat(0) + Le32(256)},
+        {"NaN border",
+         gradientHead + twoStops + LeFloat(0) + LeFloat(0) + LeFloat(0) + LeFloat(nan) + Le32(256)},
         {"picture length past the end", Le32(101) + Le32(3) + Le32(0) + Le32(10) + QByteArray(9, 'x')},
         {"picture length negative", Le32(101) + Le32(3) + Le32(0) + Le32(-1)},
         {"picture length 2^31-1", Le32(101) + Le32(3) + Le32(0) + Le32(0x7FFFFFFF) + QByteArray(100, 'x')},
@@ -296,8 +310,8 @@ TEST(FillData, GradientAngleIsKeptWithin0To360)
         float out;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case c : {Case{-30, 330}, Case{360, 360}, Case{720, 360}, Case{730, 10}, Case{0, 0}, Case{-360, 0},
-                         Case{-720, 0}, Case{45.5, 45.5}, Case{inf, 0}, Case{-inf, 0},
+    for (const Case c : {Case{-30, 330}, Case{360, 360}, Case{720, 360}, Case{730, 10}, Case{0, 0},
+                         Case{-360, 0}, Case{-720, 0}, Case{45.5, 45.5}, Case{inf, 0}, Case{-inf, 0},
                          Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
         TFillData f;
         f.SetGradientAngle(c.in);

@@ -56,8 +56,8 @@ TEST(GradientRender, LinearRunsAlongItsAngle)
         bool reversed; // colour 0 on the right or bottom
     };
     const TGradientpalette palette; // black to white
-    for (const Case c : {Case{0, true, false}, Case{90, false, false}, Case{180, true, true}, Case{270, false, true},
-                         Case{360, true, false}}) {
+    for (const Case c : {Case{0, true, false}, Case{90, false, false}, Case{180, true, true},
+                         Case{270, false, true}, Case{360, true, false}}) {
         for (int s : {1, 2}) {
             QImage image = Canvas(200, 120);
             GradientRender::RenderLinear(image, TRect(0, 0, 200, 120), palette, c.angle, 0.0, s);
@@ -133,7 +133,7 @@ TEST(GradientRender, RadialCentreFollowsTheOffsets)
     EXPECT_EQ(MarkerPixels(right), 0);
     EXPECT_TRUE(NonDecreasing(Profile(right, true, 25)));
     EXPECT_GT(Level(right, 99, 25), 230);
-    EXPECT_LT(Level(right, 0, 0), 25); // the far corner is on the left
+    EXPECT_LT(Level(right, 0, 0), 25);                     // the far corner is on the left
     EXPECT_EQ(Level(right, 99, 10), Level(right, 99, 40)); // symmetric about the centre row
 
     QImage below = Canvas(100, 50);

@@ -2,10 +2,10 @@
 #include "geometry/TRGBHSL.h"
 
 #include <QDir>
-#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
