@@ -25,6 +25,24 @@ void TCustomScaler::Recalc()
     m_scaleY = m_pixelsPerMMY * m_zoom;
 }
 
+void TCustomScaler::InitForDevice(int kind)
+{
+    const DeviceMapping m = DeviceMappingFor(kind);
+    m_zoom = 1.0f;
+    m_offsetX = m_offsetY = 0.0f;
+    m_originX = m_originY = 0;
+    m_pixelsPerMMX = m.pixelsPerMMX;
+    m_pixelsPerMMY = m.pixelsPerMMY;
+    m_deviceOffsetX = m.deviceOffsetX;
+    m_deviceOffsetY = m.deviceOffsetY;
+    Recalc();
+}
+
+TCustomScaler::DeviceMapping TCustomScaler::DeviceMappingFor(int) const
+{
+    return {};
+}
+
 int TCustomScaler::MMToPixelX(float x) const
 {
     return SaturatingSub(Rounding::RoundHalfEven((double(x) + m_mmOffsetX) * m_scaleX), m_pixelOriginX);

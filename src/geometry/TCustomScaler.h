@@ -27,6 +27,13 @@ public:
     void SetPixelsPerMMY(float v) { m_pixelsPerMMY = v; Recalc(); }
     void SetZoom(float v) { m_zoom = v; Recalc(); }
 
+    // Device kinds of InitForDevice.
+    enum DeviceKind { kUnitDevice = 0, kScreenDevice = 1, kPrinterDevice = 2 };
+    // Zoom 1; offsets, origins and device offsets 0; then the resolution and
+    // device offsets of the kind (DeviceMappingFor), and Recalc once. The pure
+    // scaler knows no device: every kind maps 1 pixel per millimetre.
+    virtual void InitForDevice(int kind);
+
     int OriginX() const { return m_originX; }
     int OriginY() const { return m_originY; }
     float OffsetX() const { return m_offsetX; }
@@ -45,6 +52,15 @@ protected:
     // Works out the derived fields; subclasses extend it (the canvas applies
     // its font again).
     virtual void Recalc();
+
+    // What InitForDevice sets for a device kind.
+    struct DeviceMapping {
+        float pixelsPerMMX = 1.0f;
+        float pixelsPerMMY = 1.0f;
+        int deviceOffsetX = 0;
+        int deviceOffsetY = 0;
+    };
+    virtual DeviceMapping DeviceMappingFor(int kind) const;
 
 private:
     int m_pixelOriginX = 0;

@@ -1,0 +1,32 @@
+#pragma once
+// Text wrapped into a rectangle, in surface pixels: the picture catalogue
+// uses it for captions and page headers (Parts 1.2, 10.1).
+//
+// Three faults of the design are mended: a rectangle narrower than one
+// character looped for ever (a line now takes at least one character); a
+// justified line without spaces divided by zero (it is drawn left-aligned);
+// a carriage return always swallowed the next character as its line feed (a
+// line feed is skipped only when it is there, and a lone line feed breaks
+// the line too). The justification's error accumulator also gave a line with
+// a single space one pixel too many; it now ends exactly at the right edge.
+#include "geometry/GdiTypes.h"
+
+#include <QString>
+#include <vector>
+
+class Surface;
+
+struct TWrappedLine {
+    QString text;
+    bool paragraphEnd = false;
+    bool operator==(const TWrappedLine &o) const = default;
+};
+
+// The lines of text for a rectangle width in pixels, measured on surface.
+std::vector<TWrappedLine> WrapTextLines(const Surface &surface, const QString &text, int width);
+
+// Vertical alignment 0 top, 1 middle, 2 bottom; horizontal 0 left, 1 centre,
+// 2 right, 3 justified. Returns the height used in pixels; a rectangle
+// without positive width or height draws nothing and returns 0. The
+// surface's state is left as it was.
+int DrawWrappedText(Surface &surface, const QString &text, const TRect &rect, int vAlign, int hAlign);

@@ -1,0 +1,28 @@
+#pragma once
+// What a scaled canvas knows about the print job it draws for. The printing
+// engine (Part 4.1) implements it and hands it to its canvas while it prints;
+// every other canvas has none. Figures and fills ask it instead of reaching
+// for the printing engine, which sits far above them.
+//
+// Later issues extend this interface; each query has a default that means
+// "not printing this way", so a partial implementation stays correct.
+#include <QPoint>
+
+class TEinzelEtikett; // document/: the single label (Part 3.2)
+
+class PrintContext {
+public:
+    virtual ~PrintContext() = default;
+
+    // The label (design) whose copy is being printed: field texts print the
+    // values of its field list (Parts 2.3, 3.5). None outside a label.
+    virtual TEinzelEtikett *PrintedLabel() const { return nullptr; }
+
+    // The print option "Bitmaps zeilenweise ausgeben" (Part 4.3): gradients
+    // and pictures go out in bands.
+    virtual bool BitmapsZeilenweise() const { return false; }
+
+    // The printer's physical printable-area offsets in printer pixels; the
+    // scaled canvas subtracts them after scaling (InitForDevice kind 2).
+    virtual QPoint PrintableAreaOffset() const { return {0, 0}; }
+};
