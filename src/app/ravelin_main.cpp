@@ -1,5 +1,6 @@
 // The GUI program.
 #include "core/Version.h"
+#include "figures/dialogs/FigureDialogs.h"
 #include "editor/TGuiUiServices.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
 
     TGuiUiServices ui;
     SetUiServices(&ui);
+    RegisterFigureDialogs();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Ravelin"));
