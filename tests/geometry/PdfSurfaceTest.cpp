@@ -83,6 +83,37 @@ void DrawScene(Surface &s)
     s.SetFont(f);
     s.TextOut(240, 300, QStringLiteral("CD"));
 
+    // No pen: one pixel less to the right and below, on paper too.
+    TPen none;
+    none.style = PenStyle::Null;
+    s.SetPen(none);
+    s.SetBrush(Solid(black));
+    s.Rectangle({20, 200, 60, 230});
+    // A wide dashed pen keeps its pattern.
+    s.SetPen(PenOf(4, PenStyle::Dash));
+    s.MoveTo(250, 130);
+    s.LineTo(460, 130);
+    // Text on an opaque background, upright and turned.
+    s.SetBkMode(BkMode::Opaque);
+    s.SetBkColor(black);
+    s.SetTextColor(TColor::FromRgb(255, 255, 255));
+    f.height = -20;
+    f.escapement = 0;
+    s.SetFont(f);
+    s.TextOut(80, 240, QStringLiteral("Etikett"));
+    f.escapement = 300;
+    s.SetFont(f);
+    s.TextOut(300, 320, QStringLiteral("Etikett"));
+    s.SetBkMode(BkMode::Transparent);
+    // A path with the winding rule, filled and stroked.
+    s.SetPolyFillMode(FillRule::Winding);
+    s.SetPen(PenOf(0));
+    s.BeginPath();
+    const QPoint star[] = {{180, 250}, {200, 310}, {150, 272}, {210, 272}, {160, 310}};
+    s.Polygon(star);
+    s.EndPath();
+    s.StrokeAndFillPath();
+
     QImage pic(2, 2, QImage::Format_RGB32);
     pic.fill(Qt::white);
     pic.setPixel(0, 0, qRgb(0, 0, 0));

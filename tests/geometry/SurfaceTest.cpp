@@ -198,30 +198,36 @@ TEST_F(SurfaceFixture, LineToLeavesOutItsEndPixel)
 TEST_F(SurfaceFixture, WidthZeroPenIsOnePixelAtAnyResolution)
 {
     for (double dpi : {96.0, 600.0}) {
-        QImage img = WhiteImage(200, 200, dpi);
+        QImage shallow = WhiteImage(200, 200, dpi);
+        QImage steep = WhiteImage(200, 200, dpi);
         {
-            QPainterSurface s(&img);
+            QPainterSurface s(&shallow);
             s.SetPen(PenOf(0));
             s.MoveTo(10, 20);
-            s.LineTo(190, 97); // shallow
+            s.LineTo(190, 97);
+        }
+        {
+            QPainterSurface s(&steep);
+            s.SetPen(PenOf(0));
             s.MoveTo(30, 190);
-            s.LineTo(60, 10); // steep
+            s.LineTo(60, 10);
         }
-        // One pixel per column of the shallow line, one per row of the
-        // steep one.
-        for (int x = 10; x < 190; ++x) {
+        // One pixel in each column of the shallow line, in each row of the
+        // steep one, and nothing beyond the ends.
+        for (int x = 0; x < 200; ++x) {
             int n = 0;
-            for (int y = 0; y < 120; ++y)
-                n += IsInk(img, x, y) && y < 110 && !(x >= 30 && x <= 60 && y > 100);
-            if (x > 62)
-                EXPECT_EQ(n, 1) << "dpi " << dpi << " column " << x;
+            for (int y = 0; y < 200; ++y)
+                n += IsInk(shallow, x, y);
+            EXPECT_EQ(n, x >= 10 && x < 190 ? 1 : 0) << "dpi " << dpi << " column " << x;
         }
-        for (int y = 110; y < 190; ++y) {
+        for (int y = 0; y < 200; ++y) {
             int n = 0;
             for (int x = 0; x < 200; ++x)
-                n += IsInk(img, x, y);
-            EXPECT_EQ(n, 1) << "dpi " << dpi << " row " << y;
+                n += IsInk(steep, x, y);
+            EXPECT_EQ(n, y > 10 && y <= 190 ? 1 : 0) << "dpi " << dpi << " row " << y;
         }
+        EXPECT_TRUE(IsInk(shallow, 10, 20));
+        EXPECT_TRUE(IsInk(steep, 30, 190));
     }
 }
 
