@@ -50,7 +50,12 @@ struct TBrush {
 };
 
 // GDI's LOGFONT. A negative height is the character height (em), a positive
-// one the cell height, 0 a default size.
+// one the cell height (the OS/2 table's Windows ascent plus descent), 0 a
+// default size (12 points at the surface's resolution). A width other than
+// 0 stretches the face to that average character width. Orientation is kept
+// but not drawn: as in GDI's compatible mode the characters turn with the
+// escapement. Quality 3 (NONANTIALIASED_QUALITY) draws text without
+// antialiasing on raster targets; other text is antialiased, shapes never.
 struct LogFont {
     int height = 0;
     int width = 0;
