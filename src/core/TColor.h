@@ -1,6 +1,7 @@
 #pragma once
 // A colour as the document files store it: 32 bits, red in the lowest byte,
-// then green and blue. "No colour" (1 or -1 from the colour buttons) is a
+// then green and blue; the top byte is kept as read, so a colour from a file
+// is written back unchanged. "No colour" (1 or -1 from the colour buttons) is a
 // state of its own, so a pen or fill can be switched off.
 #include <QColor>
 #include <cstdint>
@@ -8,7 +9,7 @@
 class TColor {
 public:
     constexpr TColor() = default;
-    static constexpr TColor FromRef(uint32_t colorRef) { TColor c; c.m_ref = colorRef & 0x00FFFFFFu; return c; }
+    static constexpr TColor FromRef(uint32_t colorRef) { TColor c; c.m_ref = colorRef; return c; }
     static constexpr TColor FromRgb(int r, int g, int b)
     {
         return FromRef(static_cast<uint32_t>(r & 0xFF) | (static_cast<uint32_t>(g & 0xFF) << 8)
