@@ -1,6 +1,7 @@
 // The headless program: what the GUI does with a document, for scripts,
 // tests and machines without a display.
 #include "core/Version.h"
+#include "services/TLocalizer.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Ravelin"));
+    // The localiser comes first: messages are looked up by key. The command
+    // line is ours, not the language-file maintenance modes of the GUI.
+    TLocalizer localizer;
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fputs(kUsage, stderr);

@@ -1,13 +1,29 @@
 // The GUI program.
 #include "core/Version.h"
 #include "figures/dialogs/FigureDialogs.h"
-#include "editor/TGuiUiServices.h"
+#include "services/TLocalizer.h"
+#include "services/TZKRegIniFile.h"
+#include "services/dialogs/TZKUiServices.h"
+#include "services/dialogs/uLocalizeForms.h"
+#include "services/dialogs/TLocalizerForm.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// Shows a message of the maintenance modes and repeats it on stderr, for
+// scripts that run them.
+void Report(const QString &message)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    UiServices().Message(message, IUiServices::MessageKind::Error);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -21,19 +37,47 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationName(QStringLiteral("Ravelin"));
 
-    TGuiUiServices ui;
+    // The localiser comes first, before any window is made.
+    TLocalizer localizer(app.arguments().mid(1));
+    TZKUiServices ui;
     SetUiServices(&ui);
     RegisterFigureDialogs();
+    InstallLocalizedForms();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ravelin"));
-    auto *label = new QLabel(QStringLiteral("Ravelin ") + Version::Text(), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(900, 650);
-    ui.SetParent(&window);
-    window.show();
-    const int rc = app.exec();
+    int rc = 0;
+    switch (localizer.Mode()) {
+    case TLocalizer::StartMode::Encrypt:
+    case TLocalizer::StartMode::Decrypt: {
+        // The language file is rewritten in place; the program ends then.
+        QString error;
+        if (!localizer.RunMaintenance(error)) {
+            Report(error);
+            rc = 1;
+        }
+        break;
+    }
+    case TLocalizer::StartMode::Dump:
+        // Every window of the program is made once, so that the dump holds
+        // all their texts with the registered defaults; then the program ends.
+        CollectAllLocalizedForms();
+        if (!localizer.WriteDump()) {
+            std::fprintf(stderr, "%s\n", qPrintable(TLocalizer::DumpFileName()));
+            rc = 1;
+        }
+        break;
+    case TLocalizer::StartMode::Normal: {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Ravelin"));
+        auto *label = new QLabel(QStringLiteral("Ravelin ") + Version::Text(), &window);
+        label->setAlignment(Qt::AlignCenter);
+        window.setCentralWidget(label);
+        window.resize(900, 650);
+        window.show();
+        rc = app.exec();
+        break;
+    }
+    }
     SetUiServices(nullptr);
+    FreeSettings();
     return rc;
 }

@@ -1,0 +1,63 @@
+#include "services/dialogs/TZKUiServices.h"
+
+#include "services/dialogs/uZKDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+QWidget *TZKUiServices::Parent()
+{
+    return QApplication::activeWindow();
+}
+
+void TZKUiServices::Message(const QString &text, MessageKind kind)
+{
+    TMsgDlgType type = TMsgDlgType::Information;
+    if (kind == MessageKind::Warning)
+        type = TMsgDlgType::Warning;
+    else if (kind == MessageKind::Error)
+        type = TMsgDlgType::Error;
+    MessageDlg(text, type, mbOK, Parent());
+}
+
+IUiServices::Answer TZKUiServices::Question(const QString &text, bool withCancel)
+{
+    TMsgDlgButtons buttons = mbYes | mbNo;
+    if (withCancel)
+        buttons |= mbCancel;
+    switch (MessageDlg(text, TMsgDlgType::Confirmation, buttons, Parent())) {
+    case mrYes:
+        return Answer::Yes;
+    case mrCancel:
+        return withCancel ? Answer::Cancel : Answer::No;
+    default:
+        return Answer::No;
+    }
+}
+
+bool TZKUiServices::InputText(const QString &caption, const QString &prompt, QString &value)
+{
+    return InputQuery(caption, prompt, value, Parent());
+}
+
+QString TZKUiServices::FileName(bool forSaving, const QString &caption, const QString &directory,
+                                const QString &filter)
+{
+    return forSaving ? QFileDialog::getSaveFileName(Parent(), caption, directory, filter)
+                     : QFileDialog::getOpenFileName(Parent(), caption, directory, filter);
+}
+
+void TZKUiServices::BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TZKUiServices::EndWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void TZKUiServices::Beep()
+{
+    QApplication::beep();
+}

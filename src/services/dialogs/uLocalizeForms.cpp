@@ -1,0 +1,8 @@
+#include "services/dialogs/uLocalizeForms.h"
+
+#include "figures/dialogs/TDlgVideoFelder.h"
+
+void InstallLocalizedForms()
+{
+    TDlgVideoFelder::Install();
+}
