@@ -20,7 +20,7 @@ struct ReferenceCase {
 // "[item]"...
 std::vector<ReferenceCase> LoadReference()
 {
-    QFile file(QStringLiteral(RAVELIN_TEST_DATA "/commatext_fpc.txt"));
+    QFile file(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/commatext_fpc.txt"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "missing fixture";
     std::vector<ReferenceCase> cases;
     while (!file.atEnd()) {
