@@ -4,6 +4,7 @@
 // differs from it (empty items are quoted).
 #include "document/CommaText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ struct ReferenceCase {
 // "[item]"...
 std::vector<ReferenceCase> LoadReference()
 {
-    QFile file(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/commatext_fpc.txt"));
+    QFile file(QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/commatext_fpc.txt")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "missing fixture";
     std::vector<ReferenceCase> cases;
     while (!file.atEnd()) {

@@ -447,7 +447,7 @@ TEST(Wasserzeichen, GoldenImages)
         SCOPED_TRACE(c.file);
         const QImage actual = RenderGolden(c);
         const QString name = QLatin1String(c.file) + QStringLiteral(".png");
-        const QImage expected(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/stock/") + name);
+        const QImage expected(QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/stock/") + name));
         QPoint where;
         if (expected.isNull() || !SameWithinOnePixel(actual, expected.convertToFormat(QImage::Format_RGB32), &where)) {
             actual.save(QDir(outDir).filePath(name));
