@@ -192,7 +192,7 @@ TEST_F(GradientPresetTest, ShippedPresetsServeUntilTheUserHasOwn)
 
 TEST_F(GradientPresetTest, ShippedFileHoldsValidPresets)
 {
-    const QString source = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../data"));
+    const QString source = QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../../data"));
     ASSERT_TRUE(QFileInfo::exists(source + QStringLiteral("/Gradient.ini")));
     Paths::SetProgramDataDir(source);
     TGradientPresets presets;

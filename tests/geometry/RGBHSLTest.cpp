@@ -12,7 +12,7 @@ namespace {
 
 QString FixturePath()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("data/rgbhsl_colorsys.txt"));
+    return QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../geometry/data/rgbhsl_colorsys.txt"));
 }
 
 QList<QStringList> FixtureLines(const QString &kind)
