@@ -1,6 +1,5 @@
 // The GUI program.
 #include "core/Version.h"
-#include "figures/dialogs/FigureDialogs.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 #include "services/dialogs/TZKUiServices.h"
@@ -41,7 +40,6 @@ int main(int argc, char **argv)
     TLocalizer localizer(app.arguments().mid(1));
     TZKUiServices ui;
     SetUiServices(&ui);
-    RegisterFigureDialogs();
     InstallLocalizedForms();
 
     int rc = 0;

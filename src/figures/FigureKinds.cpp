@@ -103,6 +103,16 @@ void FigureKinds::Unregister(int fileKind)
         Factories()[static_cast<std::size_t>(row)] = nullptr;
 }
 
+FigureKinds::Factory FigureKinds::Exchange(int fileKind, Factory factory)
+{
+    if (Classify(fileKind) != Status::Figure)
+        throw std::logic_error("FigureKinds::Exchange: not a figure kind");
+    Factory &slot = Factories()[static_cast<std::size_t>(RowOfFileKind(fileKind))];
+    Factory previous = std::move(slot);
+    slot = std::move(factory);
+    return previous;
+}
+
 bool FigureKinds::IsBuilt(int fileKind)
 {
     const int row = RowOfFileKind(fileKind);

@@ -61,6 +61,9 @@ public:
     static void Register(int fileKind, Factory factory);
     // For tests: removes a factory again.
     static void Unregister(int fileKind);
+    // For tests: puts factory in place of the kind's (an empty one removes
+    // it) and returns the one that was there, so it can be put back.
+    static Factory Exchange(int fileKind, Factory factory);
     static bool IsBuilt(int fileKind);
 
     // A new figure of the file kind. Invalid kinds, the end marker and "no

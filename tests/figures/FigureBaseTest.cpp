@@ -232,8 +232,6 @@ TEST(FigureBase, LoadFieldsGoesThroughTheSetters)
 TEST(FigureBase, SavedFiguresLoadHeadlessThroughTheKindTable)
 {
     TTestFigureKind kind;
-    if (!kind.Registered())
-        GTEST_SKIP() << "kind 5 has its real class now";
     TTestFigure f(nullptr);
     Place(f, 12.25, 7.5, 30, 16, 33.5);
     f.SetReserved(4, 5);

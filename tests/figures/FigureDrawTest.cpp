@@ -137,8 +137,6 @@ TEST(FigureDraw, PdfMatchesTheImage)
 TEST(FigureDraw, CreatedSavedLoadedAndDrawnHeadless)
 {
     TTestFigureKind kind;
-    if (!kind.Registered())
-        GTEST_SKIP() << "kind 5 has its real class now";
     TByteWriter out;
     {
         TTypedFieldWriter w(out);

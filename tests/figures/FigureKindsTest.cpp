@@ -60,12 +60,12 @@ TEST(FigureKinds, ClassifiesEveryKindByte)
 
 TEST(FigureKinds, KindsNotBuiltYetAreNamed)
 {
-    // Kind 14 (TRTFText) belongs to a later Part.
-    if (FigureKinds::IsBuilt(14))
-        GTEST_SKIP() << "TRTFText is built now";
+    // Kind 14 (TRTFText), taken out of the table for the test if a later
+    // Part has built it.
+    FigureKinds::Factory rtf = FigureKinds::Exchange(14, nullptr);
     try {
         FigureKinds::Create(14, nullptr);
-        FAIL() << "no error";
+        ADD_FAILURE() << "no error";
     } catch (const EFigureKindNotBuilt &e) {
         EXPECT_EQ(e.FileKind(), 14);
         EXPECT_EQ(e.ClassName(), QStringLiteral("TRTFText"));
@@ -73,6 +73,7 @@ TEST(FigureKinds, KindsNotBuiltYetAreNamed)
     }
     // It is a read error, so a document reader fails the load with it.
     EXPECT_THROW(FigureKinds::Create(14, nullptr), EReadError);
+    FigureKinds::Exchange(14, std::move(rtf));
 }
 
 TEST(FigureKinds, InvalidKindsAreReadErrors)
@@ -86,8 +87,6 @@ TEST(FigureKinds, InvalidKindsAreReadErrors)
 TEST(FigureKinds, RegisteredFactoriesCreateFigures)
 {
     TTestFigureKind kind;
-    if (!kind.Registered())
-        GTEST_SKIP() << "kind 5 has its real class now";
     EXPECT_TRUE(FigureKinds::IsBuilt(5));
     TTestView view;
     std::unique_ptr<TFigure> f = FigureKinds::Create(5, &view);
@@ -112,10 +111,8 @@ TEST(FigureKinds, OnlyFigureKindsCanBeRegistered)
 
 TEST(FigureKinds, AFactoryThatGivesNothingIsNotBuilt)
 {
-    if (FigureKinds::IsBuilt(21))
-        GTEST_SKIP() << "TCharSymbol is built now";
-    FigureKinds::Register(21, [](ViewContext *) { return std::unique_ptr<TFigure>(); });
+    FigureKinds::Factory previous =
+        FigureKinds::Exchange(21, [](ViewContext *) { return std::unique_ptr<TFigure>(); });
     EXPECT_THROW(FigureKinds::Create(21, nullptr), EFigureKindNotBuilt);
-    FigureKinds::Unregister(21);
-    EXPECT_FALSE(FigureKinds::IsBuilt(21));
+    EXPECT_FALSE(FigureKinds::Exchange(21, std::move(previous)) == nullptr);
 }

@@ -210,25 +210,20 @@ public:
     int prints = 0;
 };
 
-// Registers the test figure's factory for kind 5 while the guard lives,
-// unless a real class already has that kind.
+// Puts the test figure's factory in place of kind 5 while the guard lives,
+// and gives back whatever class had it.
 class TTestFigureKind {
 public:
     TTestFigureKind()
+        : m_previous(FigureKinds::Exchange(TTestFigure::kFileKind, [](ViewContext *owner) {
+              return std::make_unique<TTestFigure>(owner);
+          }))
     {
-        if (!FigureKinds::IsBuilt(TTestFigure::kFileKind)) {
-            FigureKinds::Register(TTestFigure::kFileKind,
-                                  [](ViewContext *owner) { return std::make_unique<TTestFigure>(owner); });
-            m_registered = true;
-        }
     }
-    ~TTestFigureKind()
-    {
-        if (m_registered)
-            FigureKinds::Unregister(TTestFigure::kFileKind);
-    }
-    bool Registered() const { return m_registered; }
+    ~TTestFigureKind() { FigureKinds::Exchange(TTestFigure::kFileKind, std::move(m_previous)); }
+    TTestFigureKind(const TTestFigureKind &) = delete;
+    TTestFigureKind &operator=(const TTestFigureKind &) = delete;
 
 private:
-    bool m_registered = false;
+    FigureKinds::Factory m_previous;
 };

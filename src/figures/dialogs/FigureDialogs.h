@@ -1,4 +1,5 @@
 #pragma once
 // Registers the dialogs of the figure base (the position dialog) in the
-// dialog registry. The programs with a user interface call it once at start.
+// dialog registry and for the language dump. InstallLocalizedForms, which
+// the programs with a user interface call at start, calls it.
 void RegisterFigureDialogs();

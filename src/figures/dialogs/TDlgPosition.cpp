@@ -1,9 +1,13 @@
 #include "figures/dialogs/TDlgPosition.h"
 
+#include "core/DialogRegistry.h"
+
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -11,9 +15,8 @@
 
 namespace {
 
-// The texts of the form, in one place (keys for the localisation service
-// once it exists: TDlgPosition.Caption, .Mitte, .Horizontal, .Vertikal,
-// .Groesse, .Breite, .Hoehe, .WinkelGruppe, .Winkel, .OK, .Abbrechen).
+// The German design-time texts of the form; the localisation service
+// replaces them by control name ("gbMitte.Caption", ...).
 struct Texts {
     static QString Caption() { return QStringLiteral("Element Position"); }
     static QString Centre() { return QStringLiteral("Mitte des Elements"); }
@@ -61,12 +64,21 @@ protected:
     }
 };
 
+// A label named for the localisation service, its buddy the field.
+QLabel *NamedLabel(const char *name, const QString &text, QWidget *field, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(field);
+    return label;
+}
+
 } // namespace
 
 TDlgPosition::TDlgPosition(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(Texts::Caption());
-    setObjectName(QStringLiteral("TDlgPosition"));
+    setObjectName(QStringLiteral("DlgPosition"));
 
     m_x = new TFloatEdit(this);
     m_x->setObjectName(QStringLiteral("EditX"));
@@ -80,22 +92,27 @@ TDlgPosition::TDlgPosition(QWidget *parent) : QDialog(parent)
     m_angle->setObjectName(QStringLiteral("EditAngle"));
 
     m_centreBox = new QGroupBox(Texts::Centre(), this);
+    m_centreBox->setObjectName(QStringLiteral("gbMitte"));
     auto *centre = new QFormLayout(m_centreBox);
-    centre->addRow(Texts::Horizontal(), m_x);
-    centre->addRow(Texts::Vertical(), m_y);
+    centre->addRow(NamedLabel("lblHorizontal", Texts::Horizontal(), m_x, m_centreBox), m_x);
+    centre->addRow(NamedLabel("lblVertikal", Texts::Vertical(), m_y, m_centreBox), m_y);
 
     m_sizeBox = new QGroupBox(Texts::Size(), this);
+    m_sizeBox->setObjectName(QStringLiteral("gbGroesse"));
     auto *size = new QFormLayout(m_sizeBox);
-    size->addRow(Texts::Width(), m_width);
-    size->addRow(Texts::Height(), m_height);
+    size->addRow(NamedLabel("lblBreite", Texts::Width(), m_width, m_sizeBox), m_width);
+    size->addRow(NamedLabel("lblHoehe", Texts::Height(), m_height, m_sizeBox), m_height);
 
     m_angleBox = new QGroupBox(Texts::AngleGroup(), this);
+    m_angleBox->setObjectName(QStringLiteral("gbWinkel"));
     auto *angle = new QFormLayout(m_angleBox);
-    angle->addRow(Texts::Angle(), m_angle);
+    angle->addRow(NamedLabel("lblWinkel", Texts::Angle(), m_angle, m_angleBox), m_angle);
 
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_buttons->button(QDialogButtonBox::Ok)->setText(Texts::Ok());
+    m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
     m_buttons->button(QDialogButtonBox::Cancel)->setText(Texts::Cancel());
+    m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnAbbrechen"));
     m_buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -110,6 +127,14 @@ TDlgPosition::TDlgPosition(QWidget *parent) : QDialog(parent)
     connect(m_height, &QDoubleSpinBox::editingFinished, this, &TDlgPosition::HeightLeft);
 
     SetData(TPositionDialogData());
+    Loaded();
+}
+
+void TDlgPosition::Install()
+{
+    DialogRegistry::Register<TPositionDialogData>(
+        [](TPositionDialogData &data) { return Execute(data, QApplication::activeWindow()); });
+    RegisterLocalizedForm(QStringLiteral("TDlgPosition"), [] { return new TDlgPosition; });
 }
 
 QPushButton *TDlgPosition::OkButton() const

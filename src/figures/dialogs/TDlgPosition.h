@@ -6,7 +6,10 @@
 // (only when width and height are above 0), leaving the width field sets the
 // height from the ratio at opening, and the other way round, each rounded to
 // two decimals.
+//
+// Its texts come from the language file's section "TDlgPosition" (Part 13.2).
 #include "figures/PositionDialogData.h"
+#include "services/dialogs/TLocalizerForm.h"
 
 #include <QDialog>
 
@@ -15,10 +18,14 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QPushButton;
 
-class TDlgPosition : public QDialog {
+class TDlgPosition : public QDialog, public TLocalizerForm {
     Q_OBJECT
 public:
     explicit TDlgPosition(QWidget *parent = nullptr);
+
+    // Registers the dialog for TPositionDialogData in the dialog registry
+    // and for the "/RESWRITE" dump.
+    static void Install();
 
     void SetData(const TPositionDialogData &data);
     // The request with the values as the fields hold them.

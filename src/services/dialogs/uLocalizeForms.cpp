@@ -1,8 +1,10 @@
 #include "services/dialogs/uLocalizeForms.h"
 
+#include "figures/dialogs/FigureDialogs.h"
 #include "figures/dialogs/TDlgVideoFelder.h"
 
 void InstallLocalizedForms()
 {
     TDlgVideoFelder::Install();
+    RegisterFigureDialogs();
 }
