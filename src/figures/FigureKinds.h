@@ -1,6 +1,6 @@
 #pragma once
 // The kind table: the one map of runtime type tag, file kind byte, class name
-// and factory of every figure class (Parts 2.1, 3.3). Code that must tell
+// and factory of every figure class. Code that must tell
 // figure classes apart asks this table instead of switching over kinds.
 //
 // File kind bytes: 0 ends a figure list, 2 stands for no figure (nothing is

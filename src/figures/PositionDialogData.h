@@ -1,5 +1,5 @@
 #pragma once
-// What the position dialog ("Element Position", Part 2.1) edits: centre,
+// What the position dialog ("Element Position") edits: centre,
 // size and angle of a figure, the field limits, which groups are enabled and
 // whether width and height keep their proportion. Figures fill it and ask the
 // dialog registry; ravelin_ui registers TDlgPosition for it.

@@ -1,5 +1,5 @@
 #pragma once
-// The mouse tracker of a figure, as the figures see it (Part 12.1): it shows
+// The mouse tracker of a figure, as the figures see it: it shows
 // the selection handles, runs the mouse drag on a private copy of the
 // geometry and reports the result through callbacks the figure wires. The
 // records and callbacks live here, so figures work the same with the real

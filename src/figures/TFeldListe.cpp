@@ -133,7 +133,7 @@ void TFeldListe::SaveDefaults() const
 
 void TFeldListe::SaveDefaults(TZKRegIniFile &settings) const
 {
-    // The section also holds "NamenZeigen" (Part 12.2), which is not ours to
+    // The section also holds "NamenZeigen", which is not ours to
     // drop: it survives the erasing of the old names.
     const bool hasNamenZeigen = settings.ValueExists(RegSection::Felder, RegKey::NamenZeigen);
     const QString namenZeigen = settings.ReadString(RegSection::Felder, RegKey::NamenZeigen, QString());

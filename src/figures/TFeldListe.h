@@ -1,8 +1,8 @@
 #pragma once
-// The field list of a single label (Part 3.5): named fields such as the
+// The field list of a single label: named fields such as the
 // titles and playing times of a video cassette, each with a key ("100001",
 // "100002", ... in creation order, never reused) and a current value. A
-// field text figure (Part 2.3) refers to a field by its key.
+// field text figure refers to a field by its key.
 //
 // It lives in figures/ and not in document/: text figures sit below the
 // document and need it.

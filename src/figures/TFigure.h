@@ -1,5 +1,5 @@
 #pragma once
-// The abstract base of every drawing element of a label (Part 2.1): a centre,
+// The abstract base of every drawing element of a label: a centre,
 // a size and an angle in millimetres, a selection state, a mouse tracker and
 // an owner, and the virtual interface through which the single label, the
 // document reader and writer, undo, printing, export and the editor handle
@@ -65,7 +65,7 @@ public:
     TFigure(const TFigure &) = delete;
     TFigure &operator=(const TFigure &) = delete;
 
-    // --- the operations of Part 2.1, in slot order ----------------------------
+    // --- the operations, in slot order ----------------------------
     // 1: create the tracker (SetTracker, usually from MakeTracker) and wire
     // its callbacks. Called on first use of Tracker(): C++ cannot dispatch
     // to a subclass from the base constructor.
@@ -211,7 +211,7 @@ protected:
     // applies and the view has regions.
     void EditorRingClip() const;
 
-    // The working transform (Part 1.1); figures set it up before each draw
+    // The working transform; figures set it up before each draw
     // or hit test.
     TTransform m_transform;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The placeholder table of a single label (Part 3.5): values for names
+// The placeholder table of a single label: values for names
 // written in braces inside texts ("{Datum}", "{lfdNr}"), which text figures
 // replace when they are drawn. Printing counts "lfdNr" up per copy and puts
 // the job's total into "GesNr".

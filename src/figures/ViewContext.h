@@ -1,5 +1,5 @@
 #pragma once
-// The document window as a figure sees it (Parts 2.1, 12.2): the view's
+// The document window as a figure sees it: the view's
 // scaled canvas and paint rectangle, its ring regions, repainting, the
 // overlay for rubber bands, tracker creation and undo recording. The editor
 // implements it; a figure without an owner has none, draws nothing in the

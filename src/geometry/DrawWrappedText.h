@@ -1,6 +1,6 @@
 #pragma once
 // Text wrapped into a rectangle, in surface pixels: the picture catalogue
-// uses it for captions and page headers (Parts 1.2, 10.1).
+// uses it for captions and page headers.
 //
 // Three faults of the design are mended: a rectangle narrower than one
 // character looped for ever (a line now takes at least one character); a

@@ -1,6 +1,6 @@
 #pragma once
 // What a scaled canvas knows about the print job it draws for. The printing
-// engine (Part 4.1) implements it and hands it to its canvas while it prints;
+// engine implements it and hands it to its canvas while it prints;
 // every other canvas has none. Figures and fills ask it instead of reaching
 // for the printing engine, which sits far above them.
 //
@@ -8,17 +8,17 @@
 // "not printing this way", so a partial implementation stays correct.
 #include <QPoint>
 
-class TEinzelEtikett; // document/: the single label (Part 3.2)
+class TEinzelEtikett; // document/: the single label
 
 class PrintContext {
 public:
     virtual ~PrintContext() = default;
 
     // The label (design) whose copy is being printed: field texts print the
-    // values of its field list (Parts 2.3, 3.5). None outside a label.
+    // values of its field list. None outside a label.
     virtual TEinzelEtikett *PrintedLabel() const { return nullptr; }
 
-    // The print option "Bitmaps zeilenweise ausgeben" (Part 4.3): gradients
+    // The print option "Bitmaps zeilenweise ausgeben": gradients
     // and pictures go out in bands.
     virtual bool BitmapsZeilenweise() const { return false; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A scaled canvas with clip regions in device pixels: the printing engine
-// fills it with one region per printable area of a CD ring label (Part 4.1),
+// fills it with one region per printable area of a CD ring label,
 // and figures are confined to the area that holds their centre (the ring
-// test "Etiketten abgrenzen", Part 2.1). The canvas owns its regions.
+// test "Etiketten abgrenzen"). The canvas owns its regions.
 #include "geometry/Region.h"
 #include "geometry/TScaleCanvas.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Saved pen, brush, font and copy mode of surfaces: one process-wide list,
 // one entry per surface. Code that changes a surface's tools for a while
-// saves them first and restores them afterwards (Part 1.2).
+// saves them first and restores them afterwards.
 //
 // Prefer the scoped guard TSaveCanvasGuard: it restores on every way out.
 // An entry left behind by a missed Restore must not hand its stale state to

@@ -2,7 +2,7 @@
 // The scaled canvas: the millimetre mapping of TScaler over a drawing surface,
 // with a logical font in physical units. Figures convert millimetres, set pens
 // and fonts and draw through it, so the same figure code draws the editor
-// view at any zoom, the printed page and exported pictures (Part 1.2).
+// view at any zoom, the printed page and exported pictures.
 //
 // The logical font is a LogFont at a fixed 96 pixels per inch. Every change of
 // it, and every Recalc, scales it into the device font, which is the
@@ -104,7 +104,7 @@ public:
     PrintContext *Printer() const { return m_printer; }
     void SetPrinter(PrintContext *printer) { m_printer = printer; }
 
-    // --- ring test (Part 2.1) -----------------------------------------------
+    // --- ring test -----------------------------------------------
     // Groups and field texts switch the ring test off for their members
     // while they draw; the count is per canvas (the design kept one flag for
     // the whole process, which every figure construction reset).

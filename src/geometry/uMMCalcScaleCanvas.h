@@ -1,7 +1,7 @@
 #pragma once
 // The measuring canvas: one process-wide scaled canvas whose device unit is
 // 1/100 mm, so figures and texts can be measured without any window
-// (Part 1.2).
+//.
 //
 // A deliberate change: the design set it up from the screen (screen
 // resolution, then zoom 2540 / vertical screen ppi), which fixed only the

@@ -1,5 +1,5 @@
 #pragma once
-// The resource image "FETTKURSIVUNT" (Part 13.2): 48 x 16 pixels holding the
+// The resource image "FETTKURSIVUNT": 48 x 16 pixels holding the
 // tool-bar glyphs for bold ("F", fett), italic ("K", kursiv) and underline
 // ("U", unterstrichen), 16 pixels each from the left. Our own drawing, kept
 // as an XPM in the program; the background is transparent.

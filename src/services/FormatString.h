@@ -1,5 +1,5 @@
 #pragma once
-// The printf-like formatting of texts from language files (Part 13.2,
+// The printf-like formatting of texts from language files (
 // FormatText). A language file is outside input, so its formats never reach
 // a C printf: this formatter takes typed arguments and knows exactly
 //

@@ -1,5 +1,5 @@
 #pragma once
-// The bytes of a language file (Part 13.2): the optional scrambling and the
+// The bytes of a language file: the optional scrambling and the
 // text encoding.
 //
 // A scrambled file starts with the 26-byte header "ZK2001 Languagefile V1.0"

@@ -1,5 +1,5 @@
 #pragma once
-// Window placement in the settings (unit Saveposi, Part 13.1): the values
+// Window placement in the settings (unit Saveposi): the values
 // "WindowState" (0 normal, 1 minimised, 2 maximised), "Left", "Top", "Width"
 // and "Height" of a section such as "MDIFrame". This half has no widgets: it
 // reads, writes and clamps the values; services/dialogs/SaveposiForm.h

@@ -1,5 +1,5 @@
 #pragma once
-// The one table of the settings' section and value names (Part 13.1). The
+// The one table of the settings' section and value names. The
 // store compares names with regard to case, so every caller takes its names
 // from here instead of spelling them again.
 #include <QLatin1String>

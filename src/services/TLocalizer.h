@@ -1,5 +1,5 @@
 #pragma once
-// The localisation service (Part 13.2). All texts the user sees are German
+// The localisation service. All texts the user sees are German
 // by default; a language file replaces them at run time.
 //
 // - Program texts are looked up by key: the German default of every key is
@@ -35,7 +35,7 @@ public:
     static constexpr int LanguageCount = 9;
     // "deu", "eng", "fra", "ita", "spa", "por", "pol", "ung", "cze".
     static QString LanguageCode(int index);
-    // The German menu captions "Deutsch", "Englisch", ... (Part 12.3).
+    // The German menu captions "Deutsch", "Englisch", ....
     static QString LanguageCaption(int index);
 
     // arguments: the command line without the program name. A first argument

@@ -1,5 +1,5 @@
 #pragma once
-// Qt's own fixed texts in our language (Part 13.2, "platform texts"): the
+// Qt's own fixed texts in our language ("platform texts"): the
 // key names in shortcuts (Qt's "QShortcut" context: "Ctrl", "PgUp", ...)
 // from the "XSmkc*" texts without their trailing "+", and the captions of
 // standard dialog buttons ("QPlatformTheme" context) from the "IDS_mb*"

@@ -1,5 +1,5 @@
 #pragma once
-// The user's settings (Part 13.1). On Windows they lived in the registry under
+// The user's settings. On Windows they lived in the registry under
 // "Software\Quillmark\Ravelin"; here a QSettings INI file,
 // $XDG_CONFIG_HOME/Quillmark/Ravelin.ini, holds the same tree:
 //

@@ -45,7 +45,7 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_mbNoToAll", "N&ein für alle"},
     {"Default", "IDS_mbYesToAll", "Ja für a&lle"},
 
-    // Figure base (Part 2.1)
+    // Figure base
     {"Default", "IDS_UNDOANGLE", "Winkel"},
     {"Default", "IDS_UNDOSIZE", "Größe"},
 
@@ -58,7 +58,7 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Localizer", "ReadFailed", "Die Datei %s konnte nicht gelesen werden."},
     {"Localizer", "WriteFailed", "Die Datei %s konnte nicht geschrieben werden."},
 
-    // "Felder bearbeiten" (Part 3.5): the prompts of its questions
+    // "Felder bearbeiten": the prompts of its questions
     {"TDlgVideoFelder", "NeuCaption", "Neues Feld"},
     {"TDlgVideoFelder", "NeuPrompt", "Bitte geben Sie den Namen des neuen Feldes ein."},
     {"TDlgVideoFelder", "UmbenennenCaption", "Feld umbenennen"},

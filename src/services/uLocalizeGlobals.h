@@ -1,6 +1,6 @@
 #pragma once
 // The one table of every text key of the program with its German default,
-// and the window properties that are never dumped (Part 13.2). Every key
+// and the window properties that are never dumped. Every key
 // registered here needs its English text in data/ravelin_eng.lng (a test
 // holds every issue to that).
 #include <span>

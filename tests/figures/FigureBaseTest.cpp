@@ -1,4 +1,4 @@
-// The figure base of Part 2.1 through a small test figure: setters and their
+// The figure base through a small test figure: setters and their
 // clamping, edges, moving, persistence against hand-written bytes, stream
 // copies, the ring test, tracker and view seams, and the position dialog
 // through the dialog registry.

@@ -1,4 +1,4 @@
-// The kind table of Parts 2.1 and 3.3: tags, file kinds, class names and the
+// The kind table: tags, file kinds, class names and the
 // factories figure classes register.
 #include "TestFigure.h"
 

@@ -1,4 +1,4 @@
-// The scaled canvas of Part 1.2: mapping, drawing in millimetres, the logical
+// The scaled canvas: mapping, drawing in millimetres, the logical
 // and device fonts, the paint rectangle, the region canvas and the measuring
 // canvas.
 #include "geometry/PrintContext.h"

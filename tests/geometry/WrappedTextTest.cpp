@@ -1,4 +1,4 @@
-// DrawWrappedText (Part 1.2) with its three mended faults.
+// DrawWrappedText with its three mended faults.
 #include "geometry/DrawWrappedText.h"
 #include "geometry/QPainterSurface.h"
 #include "geometry/RecordingSurface.h"

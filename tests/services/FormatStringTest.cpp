@@ -16,12 +16,12 @@ private:
     QLocale m_previous;
 };
 
-TFormatArgs ParseArgs(const QString &spec)
+TFormatArgs ParseArgs(const QString &argText)
 {
     TFormatArgs args;
-    if (spec.isEmpty())
+    if (argText.isEmpty())
         return args;
-    for (const QString &token : spec.split('|')) {
+    for (const QString &token : argText.split('|')) {
         const QString value = token.mid(2);
         if (token.startsWith("i:"))
             args << TFormatArg(value.toLongLong());

@@ -1,6 +1,8 @@
 #include "core/Win1252.h"
 #include "services/LanguageFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -62,4 +64,14 @@ TEST(LanguageFile, Encodings)
     // Polish needs UTF-8.
     EXPECT_EQ(LanguageFile::DecodeBytes(QString::fromUtf8("Zamknij okno ąęłż").toUtf8()),
               QString::fromUtf8("Zamknij okno ąęłż"));
+}
+
+TEST(LanguageFile, ScrambledFuzzSeedReads)
+{
+    QFile f(QDir::cleanPath(RAVELIN_TEST_DATA "/../../fuzz/corpus/language_file/scrambled_pol.lng"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(LanguageFile::IsScrambled(bytes));
+    EXPECT_EQ(LanguageFile::DecodeText(bytes),
+              QString::fromUtf8("[Default]\r\nIDS_UNDOSIZE=Rozmiar ąę %d\r\nIDS_X=%5.1f%%\r\n"));
 }

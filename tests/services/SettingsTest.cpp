@@ -128,6 +128,7 @@ TEST(Settings, SectionsAndValuesRoundTrip)
             for (int i = 0; i < values.size(); ++i)
                 ini.WriteString(s, QString("v%1").arg(i), values[i]);
         ini.WriteString("freedb\\Sites", "http://freedb.org:80/~cddb/cddb.cgi", "ok");
+        ini.WriteString("Allgemein", "back\\slash", "bs");
         ini.WriteString("Allgemein", "case", "lower");
         ini.WriteString("Allgemein", "Case", "upper");
     }
@@ -137,6 +138,7 @@ TEST(Settings, SectionsAndValuesRoundTrip)
             EXPECT_EQ(ini.ReadString(s, QString("v%1").arg(i), "?"), values[i]) << qPrintable(s) << i;
     EXPECT_EQ(ini.ReadString("freedb\\Sites", "http://freedb.org:80/~cddb/cddb.cgi", "?"), "ok");
     EXPECT_TRUE(ini.ReadSection("freedb\\Sites").contains("http://freedb.org:80/~cddb/cddb.cgi"));
+    EXPECT_EQ(ini.ReadString("Allgemein", "back\\slash", "?"), "bs");
     // Names are case-sensitive.
     EXPECT_EQ(ini.ReadString("Allgemein", "case", "?"), "lower");
     EXPECT_EQ(ini.ReadString("Allgemein", "Case", "?"), "upper");

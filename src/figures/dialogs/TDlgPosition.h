@@ -1,5 +1,5 @@
 #pragma once
-// The position dialog "Element Position" (Part 2.1): centre, size and angle
+// The position dialog "Element Position": centre, size and angle
 // of a figure. Values show rounded to one decimal; a field the user leaves
 // unchanged gives back the figure's exact value, so confirming the dialog
 // does not round positions the user never touched. With proportional sizing
@@ -7,7 +7,7 @@
 // height from the ratio at opening, and the other way round, each rounded to
 // two decimals.
 //
-// Its texts come from the language file's section "TDlgPosition" (Part 13.2).
+// Its texts come from the language file's section "TDlgPosition".
 #include "figures/PositionDialogData.h"
 #include "services/dialogs/TLocalizerForm.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Felder bearbeiten" (Part 3.5): edits a label's field list. New, rename
+// "Felder bearbeiten": edits a label's field list. New, rename
 // (also a double-click) and delete ask through the UI services; the arrow
 // buttons move the selected field; "als Standard für neue Etiketten
 // verwenden" saves the list as the default fields when the dialog closes,

@@ -1,5 +1,5 @@
 #pragma once
-// Window placement of a window (unit Saveposi, Part 13.1): the widget half of
+// Window placement of a window (unit Saveposi): the widget half of
 // services/Saveposi.h. Used by the main window ("MDIFrame") and the picture
 // selection dialog ("DlgSelGrafik").
 #include <QString>

@@ -239,7 +239,9 @@ TLocalizerForm *AsForm(QObject *o)
 
 void TranslateChildren(TLocalizer &loc, const QString &section, QObject *parent)
 {
-    for (QObject *child : parent->children()) {
+    // A copy: a window's Localize() may add or remove controls.
+    const QObjectList children = parent->children();
+    for (QObject *child : children) {
         if (AsForm(child)) {
             TranslateForm(static_cast<QWidget *>(child));
             continue;
@@ -256,7 +258,8 @@ void TranslateFormsBelow(QObject *o)
         TranslateForm(static_cast<QWidget *>(o));
         return;
     }
-    for (QObject *child : o->children())
+    const QObjectList children = o->children();
+    for (QObject *child : children)
         if (child->isWidgetType())
             TranslateFormsBelow(child);
 }

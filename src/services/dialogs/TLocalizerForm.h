@@ -1,5 +1,5 @@
 #pragma once
-// Window texts in the current language (Part 13.2). Every window of the
+// Window texts in the current language. Every window of the
 // program derives from TLocalizerForm beside its Qt base class:
 //
 //     class TDlgVideoFelder : public QDialog, public TLocalizerForm { Q_OBJECT ... };

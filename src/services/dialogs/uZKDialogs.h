@@ -1,5 +1,5 @@
 #pragma once
-// The program's message boxes (unit uZKDialogs, Part 13.2): in place of the
+// The program's message boxes (unit uZKDialogs): in place of the
 // platform's, so that the heading and the button captions come from the
 // language file ("IDS_mtWarning" ..., "IDS_mbYes" ...). A variant asks for
 // one line of text. The GUI's UI services (TZKUiServices) show both.
