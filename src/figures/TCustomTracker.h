@@ -5,6 +5,7 @@
 // records and callbacks live here, so figures work the same with the real
 // trackers of the editor and with the null tracker they get without a view.
 #include "geometry/GdiTypes.h"
+#include "geometry/TAdjustHandle.h"
 
 #include <array>
 #include <cstdint>
@@ -31,18 +32,6 @@ struct TGeometryRecord {
     float angle = 0.0f;
     int mode = 0;
     bool operator==(const TGeometryRecord &o) const = default;
-};
-
-// An adjustment handle of word-art and auto-shapes: kind 0 linear, 1 polar.
-struct TAdjustHandle {
-    uint8_t kind = 0;
-    float value1 = 0.0f;
-    float min1 = 0.0f;
-    float max1 = 0.0f;
-    float value2 = 0.0f;
-    float min2 = 0.0f;
-    float max2 = 0.0f;
-    bool operator==(const TAdjustHandle &o) const = default;
 };
 
 // Keyboard state during a drag.

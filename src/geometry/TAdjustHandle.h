@@ -2,18 +2,24 @@
 // Adjustment handles of word-art and auto-shapes: one 28-byte record per
 // handle, and the 228-byte block (count and eight records) that a figure
 // stores raw in its file and hands to its tracker.
-//
-// The record itself is declared beside the tracker (figures/TCustomTracker.h),
-// which was there first; it is taken from there so every unit sees one
-// definition. It has exactly the layout of the file record: kind, three bytes
-// of padding, six singles.
-#include "figures/TCustomTracker.h"
-
 #include <array>
 #include <cstdint>
 
 class TByteReader;
 class TByteWriter;
+
+// One handle: kind 0 linear, 1 polar. It has exactly the layout of the file
+// record: kind, three bytes of padding, six singles.
+struct TAdjustHandle {
+    uint8_t kind = 0;
+    float value1 = 0.0f;
+    float min1 = 0.0f;
+    float max1 = 0.0f;
+    float value2 = 0.0f;
+    float min2 = 0.0f;
+    float max2 = 0.0f;
+    bool operator==(const TAdjustHandle &o) const = default;
+};
 
 static_assert(sizeof(TAdjustHandle) == 28, "the handle record is 28 bytes");
 
