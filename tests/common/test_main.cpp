@@ -1,6 +1,8 @@
 // Every test program starts here: an offscreen QApplication (widgets and
 // fonts work without a display) and private configuration and cache folders,
 // so no test touches the real user's files.
+#include "services/TLocalizer.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,5 +24,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationName(QStringLiteral("Ravelin"));
+    // Made first, as in both programs: every German default is registered
+    // before any test looks a text up.
+    TLocalizer localizer;
     return RUN_ALL_TESTS();
 }
