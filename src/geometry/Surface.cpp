@@ -417,3 +417,18 @@ QPainterPath Surface::TextOutline(const TextRun &run, const QString &text) const
     }
     return outline;
 }
+
+namespace {
+Surface::DestroyHook g_destroyHook = nullptr;
+} // namespace
+
+Surface::~Surface()
+{
+    if (g_destroyHook)
+        g_destroyHook(this);
+}
+
+void Surface::SetDestroyHook(DestroyHook hook)
+{
+    g_destroyHook = hook;
+}

@@ -191,7 +191,13 @@ struct SurfaceState {
 
 class Surface {
 public:
-    virtual ~Surface() = default;
+    // Tells the destroy hook (the saved-tools list) that this surface is gone.
+    virtual ~Surface();
+
+    // One process-wide hook called from every surface's destructor, so state
+    // kept per surface elsewhere does not outlive it; nullptr removes it.
+    using DestroyHook = void (*)(const Surface *);
+    static void SetDestroyHook(DestroyHook hook);
 
     virtual SurfaceCaps Caps() const = 0;
 

@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+TSaveCanvas::TSaveCanvas()
+{
+    // Entries of a surface that dies without its restore must not hand
+    // stale state to a new surface at the same address.
+    Surface::SetDestroyHook([](const Surface *surface) { TSaveCanvas::Instance().SurfaceDestroyed(surface); });
+}
+
+TSaveCanvas::~TSaveCanvas()
+{
+    Surface::SetDestroyHook(nullptr);
+}
+
 TSaveCanvas &TSaveCanvas::Instance()
 {
     static TSaveCanvas instance;

@@ -37,7 +37,8 @@ private:
         uint32_t copyMode = 0;
     };
 
-    TSaveCanvas() = default;
+    TSaveCanvas();
+    ~TSaveCanvas();
     std::vector<Entry> m_entries;
 };
 

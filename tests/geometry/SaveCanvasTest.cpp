@@ -114,9 +114,8 @@ TEST(SaveCanvas, EntryOfADeadSurfaceIsDropped)
     auto dying = std::make_unique<RecordingSurface>();
     SetTools(*dying, 6, -60, CopyMode::SrcAnd, BrushStyle::Clear);
     sc.Save(dying.get()); // never restored
-    const Surface *address = dying.get();
-    sc.SurfaceDestroyed(address);
-    dying.reset();
+    EXPECT_EQ(sc.EntryCount(), before + 1);
+    dying.reset(); // the surface's destructor drops its entry
     EXPECT_EQ(sc.EntryCount(), before);
 
     // Whatever surface comes next, even at that address, has nothing saved.
