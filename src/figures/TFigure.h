@@ -162,6 +162,11 @@ public:
     // 57: the bounding rectangle in the scaler's pixels; empty here.
     virtual TRect GetDeviceRect(const TCustomScaler &scaler) const;
 
+    // Whether the figure may take any angle. A group built from figures of
+    // which one cannot (raster pictures turn only in quarter turns) cannot
+    // either; a group answers its own flag.
+    virtual bool CanRotateFreely() const { return true; }
+
     // --- fields --------------------------------------------------------------
     double X() const { return m_x; }
     double Y() const { return m_y; }
