@@ -18,7 +18,10 @@ enum TextBlockFlags : unsigned {
     tbTop = 0x10,
     tbMiddle = 0x20,
     tbBottom = 0x40,
-    tbMeasureOnly = 0x80
+    tbMeasureOnly = 0x80,
+    // Draw as on paper (justified lines with per-character advances) on any
+    // surface: for a canvas that prints through a print context.
+    tbPrinter = 0x100
 };
 
 // Horizontal alignment 0 left, 1 centre, 2 right, 3 justified; vertical 0
@@ -33,7 +36,8 @@ struct TTextBlockResult {
 
 // Lays out and (unless tbMeasureOnly) draws `text` (lines separated by CR+LF)
 // in `box` (device pixels) with the font already selected on `surface`;
-// angle in degrees, clockwise on the page. The surface's font, brush,
+// angle in degrees, clockwise on the page. Surfaces whose target is a
+// printer or PDF, and tbPrinter, draw as on paper. The surface's font, brush,
 // alignment and justification are as before afterwards.
 TTextBlockResult LayoutTextBlock(Surface &surface, const QString &text, const TRect &box, unsigned flags,
                                  double angleDegrees);

@@ -26,9 +26,8 @@ qsizetype FitAtLeastOne(const Surface &surface, const QString &text, qsizetype f
     return std::clamp<qsizetype>(fit, 1, count);
 }
 
-// Per-character advances of a justified line: each character its own width
-// (prefix extents), each space extra / spaces more, and the remainder spread
-// with an error accumulator.
+} // namespace
+
 QVector<int> JustifiedAdvances(const Surface &surface, const QString &line, int extra, int spaces)
 {
     QVector<int> partial;
@@ -56,8 +55,6 @@ QVector<int> JustifiedAdvances(const Surface &surface, const QString &line, int 
     }
     return dx;
 }
-
-} // namespace
 
 std::vector<TWrappedLine> WrapTextLines(const Surface &surface, const QString &text, int width)
 {

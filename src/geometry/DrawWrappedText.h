@@ -12,6 +12,7 @@
 #include "geometry/GdiTypes.h"
 
 #include <QString>
+#include <QVector>
 #include <vector>
 
 class Surface;
@@ -24,6 +25,13 @@ struct TWrappedLine {
 
 // The lines of text for a rectangle width in pixels, measured on surface.
 std::vector<TWrappedLine> WrapTextLines(const Surface &surface, const QString &text, int width);
+
+// Per-character advances that stretch line by extra pixels over its spaces
+// (spaces > 0): each character its own width, each space extra / spaces
+// more, and the remainder spread with an error accumulator so the line ends
+// exactly extra pixels further on. The text layout of the text figures
+// draws justified lines on paper with these too.
+QVector<int> JustifiedAdvances(const Surface &surface, const QString &line, int extra, int spaces);
 
 // Vertical alignment 0 top, 1 middle, 2 bottom; horizontal 0 left, 1 centre,
 // 2 right, 3 justified. Returns the height used in pixels; a rectangle

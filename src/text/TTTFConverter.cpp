@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <QFile>
@@ -203,7 +204,7 @@ void TTTFConverter::OpenSession(double emOverride)
     m_session = std::move(s);
 }
 
-void TTTFConverter::ConvertGlyph(TKonturList &out, char32_t code)
+bool TTTFConverter::LoadGlyph(char32_t code)
 {
     m_metrics = TGlyphMetrics();
     FT_Face face = m_session->face;
@@ -213,28 +214,24 @@ void TTTFConverter::ConvertGlyph(TKonturList &out, char32_t code)
     if (index == 0)
         index = FT_Get_Char_Index(face, code);
     if (index == 0)
-        return;
+        return false;
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
-        return;
+        return false;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
-        return;
-    FT_Outline &outline = slot->outline;
+        return false;
     if (m_session->embolden) {
         // The strength FreeType's own synthetic bold uses.
         const FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
-        FT_Outline_EmboldenXY(&outline, strength, strength);
+        FT_Outline_EmboldenXY(&slot->outline, strength, strength);
     }
-    if (m_session->transform)
-        FT_Outline_Transform(&outline, &m_session->matrix);
+    return true;
+}
 
-    const FT_Glyph_Metrics &gm = slot->metrics;
-    m_metrics.blackBoxX = Round26Dot6(gm.width);
-    m_metrics.blackBoxY = Round26Dot6(gm.height);
-    m_metrics.glyphOrigin = QPoint(Round26Dot6(gm.horiBearingX), Round26Dot6(gm.horiBearingY));
-    m_metrics.cellIncX = Round26Dot6(slot->advance.x);
-    m_metrics.cellIncY = Round26Dot6(slot->advance.y);
+namespace {
 
+TGlyphOutline GlyphOutlineOf(const FT_Outline &outline)
+{
     TGlyphOutline glyph;
     glyph.points.reserve(static_cast<size_t>(std::max<int>(outline.n_points, 0)));
     for (int i = 0; i < outline.n_points; ++i) {
@@ -248,7 +245,53 @@ void TTTFConverter::ConvertGlyph(TKonturList &out, char32_t code)
     }
     for (int c = 0; c < outline.n_contours; ++c)
         glyph.contourEnds.push_back(outline.contours[c]);
-    AppendGlyphOutline(glyph, m_baseOffset + m_penPosition, out);
+    return glyph;
+}
+
+} // namespace
+
+void TTTFConverter::ConvertGlyph(TKonturList &out, char32_t code)
+{
+    if (!LoadGlyph(code))
+        return;
+    FT_GlyphSlot slot = m_session->face->glyph;
+    FT_Outline &outline = slot->outline;
+    if (m_session->transform)
+        FT_Outline_Transform(&outline, &m_session->matrix);
+
+    const FT_Glyph_Metrics &gm = slot->metrics;
+    m_metrics.blackBoxX = Round26Dot6(gm.width);
+    m_metrics.blackBoxY = Round26Dot6(gm.height);
+    m_metrics.glyphOrigin = QPoint(Round26Dot6(gm.horiBearingX), Round26Dot6(gm.horiBearingY));
+    m_metrics.cellIncX = Round26Dot6(slot->advance.x);
+    m_metrics.cellIncY = Round26Dot6(slot->advance.y);
+
+    AppendGlyphOutline(GlyphOutlineOf(outline), m_baseOffset + m_penPosition, out);
+}
+
+bool TTTFConverter::TransformedOutline(char32_t code, const TFixedMatrix &transform, TGlyphOutline &out)
+{
+    out = TGlyphOutline();
+    OpenSession(0.0);
+    bool ok = false;
+    try {
+        FT_Matrix m{transform.xx, transform.xy, transform.yx, transform.yy};
+        if (m_session->transform) {
+            // The face's synthetic slant first, then the caller's transform.
+            FT_Matrix slanted = m_session->matrix;
+            FT_Matrix_Multiply(&m, &slanted);
+            m = slanted;
+        }
+        FT_Set_Transform(m_session->face, &m, nullptr);
+        ok = LoadGlyph(code);
+        if (ok)
+            out = GlyphOutlineOf(m_session->face->glyph->outline);
+    } catch (...) {
+        m_session.reset();
+        throw;
+    }
+    m_session.reset();
+    return ok;
 }
 
 void TTTFConverter::ConvertChar(TKonturList &out, char32_t code)

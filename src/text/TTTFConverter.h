@@ -16,6 +16,16 @@
 #include <memory>
 
 class TKonturList;
+struct TGlyphOutline;
+
+// A 2 x 2 transform in FreeType's 16.16 fixed point, applied to glyph
+// coordinates with y up: x' = xx x + xy y, y' = yx x + yy y.
+struct TFixedMatrix {
+    long xx = 0x10000;
+    long xy = 0;
+    long yx = 0;
+    long yy = 0x10000;
+};
 
 struct TGlyphMetrics {
     int blackBoxX = 0;
@@ -67,6 +77,13 @@ public:
     // outline adds nothing.
     void ConvertChar(TKonturList &out, char32_t code);
 
+    // The unhinted outline of one character at the font's own size (as
+    // ConvertChar) under transform, which the font engine applies as it
+    // loads the glyph: 26.6 units, y up, the pen position at the origin.
+    // False, with out empty, when the font has no outline for the
+    // character. "DC ist ungültig" when no font can be opened.
+    bool TransformedOutline(char32_t code, const TFixedMatrix &transform, TGlyphOutline &out);
+
     // Metrics of the last glyph read.
     const TGlyphMetrics &GlyphMetrics() const { return m_metrics; }
     // The block's bounds before ConvertLines normalised it.
@@ -79,6 +96,9 @@ private:
     class Session;
     void OpenSession(double emOverride);
     void ConvertGlyph(TKonturList &out, char32_t code);
+    // Loads the glyph of code into the open face; false when it has no
+    // outline.
+    bool LoadGlyph(char32_t code);
     void ConvertHorizontal(TKonturList &out, const QStringList &lines, const QFont &qfont);
     void ConvertVertical(TKonturList &out, const QStringList &lines, const QFont &qfont);
 
