@@ -1,0 +1,10 @@
+#include "document/dialogs/EtikettDialogs.h"
+
+#include "document/dialogs/TDlgDefEtikett.h"
+#include "document/dialogs/TDlgSelEtikett.h"
+
+void RegisterEtikettDialogs()
+{
+    TDlgDefEtikett::Install();
+    TDlgSelEtikett::Install();
+}
