@@ -73,7 +73,7 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
                               const QString &text, double angleDegrees, bool useGlyphOutlines)
 {
     TArcRecord arc;
-    const int a = squareBox.Width() / 2;
+    const long long a = (static_cast<long long>(squareBox.right) - squareBox.left) / 2;
     // A circle under two pixels, an empty text or a spacing that is no
     // number draw nothing, and the zero arc makes the hit test miss.
     if (a <= 0 || text.isEmpty() || !std::isfinite(spacing))
@@ -88,7 +88,7 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
     const double first = static_cast<double>(glyphs.front().width);
     const double last = static_cast<double>(glyphs.back().width);
     const double length = static_cast<double>(textWidth - glyphs.back().width) * spacing + last;
-    const double ad = a;
+    const double ad = static_cast<double>(a);
 
     double r;
     if (inside)
@@ -100,8 +100,8 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
     if (useGlyphOutlines)
         r = inside ? ad - tm.descent : ad + tm.descent - tm.ascent;
 
-    const int cx = squareBox.left + a;
-    const int cy = squareBox.top + a;
+    const double cx = static_cast<double>(squareBox.left) + ad;
+    const double cy = static_cast<double>(squareBox.top) + ad;
     arc.Sweep = length / ad;
     double s;
     if (inside) {
@@ -140,15 +140,15 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
         int x, y;
         if (inside) {
             theta = first / ad / 2.0 + s - offset / ad;
-            x = cx + Rounding::Trunc(std::cos(-theta) * r + std::cos(kQuarter - theta) * d);
-            y = cy - Rounding::Trunc(std::sin(-theta) * r + std::sin(kQuarter - theta) * d);
+            x = Rounding::SaturateToInt(cx + Rounding::Trunc(std::cos(-theta) * r + std::cos(kQuarter - theta) * d));
+            y = Rounding::SaturateToInt(cy - Rounding::Trunc(std::sin(-theta) * r + std::sin(kQuarter - theta) * d));
             turn = 2.5 * d / ad - theta;
             font.escapement = Rounding::RoundHalfEven(10.0 * (Deg(turn) + 90.0));
             turn += kQuarter;
         } else {
             theta = -offset / ad - s - first / ad / 2.0;
-            x = cx + Rounding::Trunc(std::cos(theta + kQuarter) * d + std::cos(theta) * r);
-            y = cy - Rounding::Trunc(std::sin(theta + kQuarter) * d + std::sin(theta) * r);
+            x = Rounding::SaturateToInt(cx + Rounding::Trunc(std::cos(theta + kQuarter) * d + std::cos(theta) * r));
+            y = Rounding::SaturateToInt(cy - Rounding::Trunc(std::sin(theta + kQuarter) * d + std::sin(theta) * r));
             turn = theta - d / ad / 2.0;
             font.escapement = Rounding::RoundHalfEven(10.0 * (Deg(turn) - 90.0));
             turn -= kQuarter;

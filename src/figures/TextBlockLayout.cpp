@@ -181,7 +181,7 @@ TTextBlockResult Layout(Surface &surface, const QString &text, const std::vector
         const TTextBlockResult measured =
             Layout(surface, text, prefix, box, (flags & ~(tbMiddle | tbBottom)) | tbMeasureOnly | tbTop, angle);
         if (flags & tbMiddle)
-            box.top = ToInt(box.top + (static_cast<long long>(box.Height()) - measured.UsedHeight) / 2);
+            box.top = ToInt(box.top + (static_cast<long long>(box.bottom) - box.top - measured.UsedHeight) / 2);
         else
             box.top = ToInt(static_cast<long long>(box.bottom) - measured.UsedHeight);
     }
@@ -202,7 +202,7 @@ TTextBlockResult Layout(Surface &surface, const QString &text, const std::vector
     Extent extent{startX, startY, startX, startY};
 
     const int lineHeight = surface.TextExtent(QStringLiteral("Xy")).height();
-    const long long boxWidth = box.Width();
+    const long long boxWidth = static_cast<long long>(box.right) - box.left;
     const qsizetype n = text.size();
     long long y = box.top;
     qsizetype pos = 0;
