@@ -51,11 +51,16 @@ std::vector<std::unique_ptr<TRechteck>> MakeFigures()
     return figures;
 }
 
+// Argument: 0 all figures, 1 without the gradient ones, 2 only the gradient ones.
 void BM_PaintRectanglesAndEllipses(benchmark::State &state)
 {
-    const auto figures = MakeFigures();
+    auto figures = MakeFigures();
+    if (state.range(0) != 0) {
+        const bool keepGradients = state.range(0) == 2;
+        std::erase_if(figures, [&](const auto &f) { return (f->Fill().Kind() == TFillKind::Gradient) != keepGradients; });
+    }
     QImage img(1920, 1080, QImage::Format_RGB32);
-    for (auto _ : state) {
+    const auto paint = [&] {
         img.fill(Qt::white);
         QPainterSurface s(&img);
         TScaleCanvas canvas(&s);
@@ -63,9 +68,12 @@ void BM_PaintRectanglesAndEllipses(benchmark::State &state)
         for (const auto &f : figures)
             f->DrawExport(canvas);
         benchmark::DoNotOptimize(img.constBits());
-    }
+    };
+    paint(); // a repaint: the gradient caches are filled
+    for (auto _ : state)
+        paint();
 }
-BENCHMARK(BM_PaintRectanglesAndEllipses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintRectanglesAndEllipses)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

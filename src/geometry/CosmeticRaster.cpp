@@ -71,13 +71,15 @@ void CosmeticRaster::Line(QPoint a, QPoint b)
     }
     iMin = std::max(iMin, 0LL);
     iMax = std::min(iMax, n - 1);
+    const bool wide = major >= (1LL << 30);
     for (long long i = iMin; i <= iMax; ++i) {
         // Bresenham in closed form: the minor step rounds half away from
-        // the start.
-        // 128 bits: the product overflows 64 for lines across the whole
-        // int range.
-        const long long m = static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
-                                                   (static_cast<__int128>(2) * major));
+        // the start. Lines across the whole int range overflow 64 bits in
+        // the product; they take 128-bit arithmetic, all others the cheap one.
+        const long long m =
+            wide ? static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
+                                          (static_cast<__int128>(2) * major))
+                 : (2 * i * minor + major) / (2 * major);
         const long long x = xMajor ? x0 + sx * i : x0 + sx * m;
         const long long y = xMajor ? y0 + sy * m : y0 + sy * i;
         if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)
