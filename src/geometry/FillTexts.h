@@ -1,60 +1,54 @@
 #pragma once
-// The messages of fills, gradients and gradient presets, in one place so the
-// localisation service can take them over by key.
+// The messages of fills, gradients and gradient presets, in one place; the
+// texts come from the localisation service by key.
+#include "services/TLocalizer.h"
+
 #include <QString>
 
 namespace FillTexts {
 
-// IDS_FILL1: a damaged fill record; %1 says what is wrong.
+// A damaged fill record; the argument says what is wrong.
 inline QString DamagedRecord(const QString &reason)
 {
-    return QStringLiteral("Die Füllung ist beschädigt: %1").arg(reason);
+    return Localizer().FormatText(QStringLiteral("IDS_FILL1"), {reason});
 }
-// IDS_FILL2
 inline QString UnknownKind(int kind)
 {
-    return QStringLiteral("unbekannte Füllart %1").arg(kind);
+    return Localizer().FormatText(QStringLiteral("IDS_FILL2"), {kind});
 }
-// IDS_FILL3
 inline QString UnknownGradientType(int type)
 {
-    return QStringLiteral("unbekannter Verlaufstyp %1").arg(type);
+    return Localizer().FormatText(QStringLiteral("IDS_FILL3"), {type});
 }
-// IDS_FILL4
 inline QString BadStopCount(qint64 count)
 {
-    return QStringLiteral("ungültige Anzahl von Farben (%1)").arg(count);
+    return Localizer().FormatText(QStringLiteral("IDS_FILL4"), {count});
 }
-// IDS_FILL5
 inline QString BadPictureLength(qint64 length)
 {
-    return QStringLiteral("ungültige Bildlänge (%1)").arg(length);
+    return Localizer().FormatText(QStringLiteral("IDS_FILL5"), {length});
 }
-// IDS_FILL6
 inline QString BadNumber()
 {
-    return QStringLiteral("ungültige Zahl im Farbverlauf");
+    return Localizer().GetText(QStringLiteral("IDS_FILL6"));
 }
 
-// IDS_GRADIENT4 (the fill dialog's own text)
+// Checks of a preset name (the fill dialog shows them).
 inline QString PresetNameEmpty()
 {
-    return QStringLiteral("Der Name muß mindestens ein Zeichen lang sein");
+    return Localizer().GetText(QStringLiteral("IDS_GRADIENT4"));
 }
-// IDS_GRADIENT6
 inline QString PresetNameBadCharacter()
 {
-    return QStringLiteral("Der Name darf weder [ noch ] noch einen Zeilenumbruch enthalten");
+    return Localizer().GetText(QStringLiteral("IDS_GRADIENT6"));
 }
-// IDS_GRADIENT7
 inline QString PresetNameReserved(const QString &name)
 {
-    return QStringLiteral("Der Name %1 ist reserviert").arg(name);
+    return Localizer().FormatText(QStringLiteral("IDS_GRADIENT7"), {name});
 }
-// IDS_GRADIENT8
 inline QString PresetNameNotStorable()
 {
-    return QStringLiteral("Der Name enthält Zeichen, die nicht gespeichert werden können");
+    return Localizer().GetText(QStringLiteral("IDS_GRADIENT8"));
 }
 
 } // namespace FillTexts

@@ -1,18 +1,24 @@
 #pragma once
 // The messages of the outline builders, the glyph converter and the contour
-// reader, kept together so the localisation can take them over by key.
+// reader, kept together; the texts come from the localisation service by key.
+#include "services/TLocalizer.h"
+
 #include <QString>
 
 namespace OutlineMessages {
 
-// IDS_PUNKTARRAY_DIM
-inline QString PointArraySize() { return QStringLiteral("Punktarray ist nicht richtig dimensioniert"); }
-// IDS_DC_UNGUELTIG
-inline QString InvalidDC() { return QStringLiteral("DC ist ungültig"); }
-// IDS_KONTUR_DEFEKT, %1 the reason
+inline QString PointArraySize()
+{
+    return Localizer().GetText(QStringLiteral("IDS_PUNKTARRAY_DIM"));
+}
+inline QString InvalidDC()
+{
+    return Localizer().GetText(QStringLiteral("IDS_DC_UNGUELTIG"));
+}
+// The argument says what is wrong.
 inline QString DamagedContours(const QString &reason)
 {
-    return QStringLiteral("Die Konturdaten sind beschädigt: %1").arg(reason);
+    return Localizer().FormatText(QStringLiteral("IDS_KONTUR_DEFEKT"), {reason});
 }
 
 } // namespace OutlineMessages

@@ -49,6 +49,36 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_UNDOANGLE", "Winkel"},
     {"Default", "IDS_UNDOSIZE", "Größe"},
 
+    // Fills and gradient presets
+    {"Default", "IDS_FILL1", "Die Füllung ist beschädigt: %s"},
+    {"Default", "IDS_FILL2", "unbekannte Füllart %d"},
+    {"Default", "IDS_FILL3", "unbekannter Verlaufstyp %d"},
+    {"Default", "IDS_FILL4", "ungültige Anzahl von Farben (%d)"},
+    {"Default", "IDS_FILL5", "ungültige Bildlänge (%d)"},
+    {"Default", "IDS_FILL6", "ungültige Zahl im Farbverlauf"},
+    {"Default", "IDS_GRADIENT4", "Der Name muß mindestens ein Zeichen lang sein"},
+    {"Default", "IDS_GRADIENT6", "Der Name darf weder [ noch ] noch einen Zeilenumbruch enthalten"},
+    {"Default", "IDS_GRADIENT7", "Der Name %s ist reserviert"},
+    {"Default", "IDS_GRADIENT8", "Der Name enthält Zeichen, die nicht gespeichert werden können"},
+
+    // Outlines, glyphs and contour lists
+    {"Default", "IDS_PUNKTARRAY_DIM", "Punktarray ist nicht richtig dimensioniert"},
+    {"Default", "IDS_DC_UNGUELTIG", "DC ist ungültig"},
+    {"Default", "IDS_KONTUR_DEFEKT", "Die Konturdaten sind beschädigt: %s"},
+
+    // Auto-shape registry
+    {"Default", "IDS_AUTOSHAPE_DOPPELT", "Doppelter ShapeName registriert: <%s>"},
+    {"Default", "IDS_AUTOSHAPE_UNBEKANNT", "AutoShape ist nicht registriert: %s"},
+
+    // Label stock: the catalogue and the definition dialog
+    {"Default", "IDS_DLGSELETIKETTMSG1", "Soll der Eintrag wirklich gelöscht werden?"},
+    {"Default", "IDS_DLGDEFETIKETTMSG1",
+     "Es muß mindestens eine Vorlage in waagrechter und senkrechter Richtung geben."},
+    {"Default", "IDS_DLGDEFETIKETTMSG2", "Breite und Höhe müssen größer 0 sein."},
+    {"Default", "IDS_DLGDEFETIKETTMSG3", "Die angegebenen Werte sind zu breit für die Papiergröße"},
+    {"Default", "IDS_DLGDEFETIKETTMSG4", "Die angegebenen Werte sind zu hoch für die Papiergröße"},
+    {"Default", "IDS_DLGDEFETIKETTMSG5", "Es sind nur bis zu 1024 Vorlagen auf einer Seite zulässig"},
+
     // The service itself
     {"Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt"},
     {"Localizer", "FileMissing", "Die zu verschlüsselnde Sprachdatei %s exisitert nicht"},

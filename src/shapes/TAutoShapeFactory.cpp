@@ -1,6 +1,7 @@
 #include "shapes/TAutoShapeFactory.h"
 
 #include "core/UiServices.h"
+#include "services/TLocalizer.h"
 #include "shapes/TDefaultShape.h"
 #include "shapes/TEllipseShape.h"
 
@@ -27,7 +28,7 @@ const TAutoShapeMapping *TAutoShapeFactory::Find(const QString &className) const
 bool TAutoShapeFactory::RegisterShape(const QString &className, TAutoShapeMapping::Creator create)
 {
     if (Find(className)) {
-        UiServices().Message(QString::fromUtf8(kDuplicateText) + className + QLatin1Char('>'),
+        UiServices().Message(Localizer().FormatText(QString::fromLatin1(kDuplicateKey), {className}),
                              IUiServices::MessageKind::Information);
         return false;
     }
@@ -44,7 +45,8 @@ std::unique_ptr<TAbstractAutoShape> TAutoShapeFactory::CreateShape(const QString
                 return shape;
         }
     }
-    UiServices().Message(QString::fromUtf8(kNotRegisteredText) + className, IUiServices::MessageKind::Warning);
+    UiServices().Message(Localizer().FormatText(QString::fromLatin1(kNotRegisteredKey), {className}),
+                         IUiServices::MessageKind::Warning);
     return std::make_unique<TDefaultShape>();
 }
 

@@ -13,9 +13,9 @@ class TAbstractAutoShape;
 
 class TAutoShapeFactory {
 public:
-    // The program's texts of the registry (German originals).
-    static constexpr const char *kDuplicateText = "Doppelter ShapeName registriert: <";
-    static constexpr const char *kNotRegisteredText = "AutoShape ist nicht registriert: ";
+    // The text keys of the registry's messages.
+    static constexpr const char *kDuplicateKey = "IDS_AUTOSHAPE_DOPPELT";
+    static constexpr const char *kNotRegisteredKey = "IDS_AUTOSHAPE_UNBEKANNT";
 
     TAutoShapeFactory();
 
