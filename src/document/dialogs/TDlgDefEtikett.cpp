@@ -110,6 +110,7 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget *parent) : QDialog(parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("EditBezeichnung"));
     m_name->setValidator(new TWin1252Validator(m_name));
+    m_name->setMinimumWidth(240);
     m_width = LengthEdit("EditBreite", this);
     m_height = LengthEdit("EditHoehe", this);
     m_marginLeft = LengthEdit("EditRandLinks", this);

@@ -54,7 +54,7 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget *parent) : QDialog(parent)
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setMinimumSize(380, 16 * 12 + 4);
+    m_list->setMinimumSize(480, 16 * 14 + 4);
 
     m_preview = new TEtikettPreview(this);
     m_preview->setObjectName(QStringLiteral("pbVorschau"));
