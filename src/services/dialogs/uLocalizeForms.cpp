@@ -1,5 +1,6 @@
 #include "services/dialogs/uLocalizeForms.h"
 
+#include "document/dialogs/EtikettDialogs.h"
 #include "figures/dialogs/FigureDialogs.h"
 #include "figures/dialogs/TDlgVideoFelder.h"
 
@@ -7,4 +8,5 @@ void InstallLocalizedForms()
 {
     TDlgVideoFelder::Install();
     RegisterFigureDialogs();
+    RegisterEtikettDialogs();
 }
