@@ -1,12 +1,23 @@
-// Gradient rendering speed. Target: a linear gradient of 512 pixels (the
-// screen cache of a linear fill) renders in 3 ms or less.
+// Gradient rendering speed. Targets: a linear gradient of 512 pixels (the
+// screen cache of a linear fill) renders in 3 ms or less; one gradient
+// rectangle at the 24 label positions of an A4 page goes to PDF in 2 s or
+// less and makes a file of 10 MB or less (counter "bytes").
 #include "core/TColor.h"
 #include "geometry/GradientRender.h"
 #include "geometry/TFillData.h"
 #include "geometry/TGradientpalette.h"
 
+#include "figures/TRechteck.h"
+#include "geometry/PrintContext.h"
+#include "geometry/QPainterSurface.h"
+#include "geometry/TScaleCanvas.h"
+
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -63,6 +74,48 @@ void BM_OtherTypes256(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OtherTypes256)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// A print job's context: gradients take the printer path.
+class PdfJob : public PrintContext {};
+
+// 3 x 8 labels of 70 x 37 mm on A4 at 600 dpi, each with the same gradient
+// rectangle; the fill's one print image is embedded once.
+void BM_GradientAt24PositionsToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("labels.pdf"));
+    TRechteck box(nullptr);
+    box.SetWidth(60);
+    box.SetHeight(30);
+    TFillData fill;
+    fill.SetKind(TFillKind::Gradient);
+    fill.SetGradientType(static_cast<TGradienttyp>(state.range(0)));
+    box.SetFill(fill);
+    PdfJob job;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        {
+            QPdfWriter pdf(file);
+            pdf.setResolution(600);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainterSurface surface(&pdf);
+            TScaleCanvas canvas(&surface);
+            canvas.SetPrinter(&job);
+            canvas.InitForDevice(TCustomScaler::kPrinterDevice);
+            for (int row = 0; row < 8; ++row)
+                for (int column = 0; column < 3; ++column) {
+                    box.SetX(35 + 70 * column);
+                    box.SetY(18.5 + 37 * row);
+                    box.DrawExport(canvas);
+                }
+            surface.End();
+        }
+        bytes = QFileInfo(file).size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_GradientAt24PositionsToPdf)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
