@@ -13,6 +13,8 @@
 
 class TScaleCanvas;
 class TCustomTracker;
+class TFeldListe;
+class TSuchTabelle;
 
 enum class TrackerKind { Line, Rect };
 
@@ -33,6 +35,26 @@ public:
     // A tracker for a figure; nullptr lets the figure take a null tracker.
     virtual std::unique_ptr<TCustomTracker> CreateTracker(TrackerKind kind) = 0;
     // Records one undo entry for the selected figures with the caption of the
-    // text key (a no-op until undo exists).
-    virtual void RecordUndo(const QString &key) = 0;
+    // text key: the document window passes it to its label's RecordProperty.
+    // Nothing without a window.
+    virtual void RecordUndo(const QString &key) { (void)key; }
+
+    // --- what the single label asks of its window ---------------------------
+    // The main window refreshes its tool states (it coalesces the requests
+    // of one burst of changes into one refresh).
+    virtual void PostToolStateRefresh() {}
+    // The main window switches to the arrow tool.
+    virtual void SelectArrowTool() {}
+    // The whole view is repainted.
+    virtual void RepaintView() {}
+
+    // --- the label shown in this window (text figures) ---------------------
+    // Its field list and placeholder table; none until a label is shown.
+    virtual TFeldListe *FieldList() { return nullptr; }
+    virtual TSuchTabelle *Placeholders() { return nullptr; }
+    // The value of the field with this key changed: every field text showing
+    // it repaints.
+    virtual void RefreshFieldTexts(const QString &key) { (void)key; }
+    // The main window's option "Feldnamen anzeigen".
+    virtual bool ShowFieldNames() const { return false; }
 };
