@@ -97,8 +97,6 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
         r = ad - tm.ascent - 1;
     arc.InnerRadius = r;
     arc.OuterRadius = ad;
-    if (useGlyphOutlines)
-        r = inside ? ad - tm.descent : ad + tm.descent - tm.ascent;
 
     const double cx = static_cast<double>(squareBox.left) + ad;
     const double cy = static_cast<double>(squareBox.top) + ad;
@@ -154,7 +152,16 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
             turn -= kQuarter;
         }
         if (useGlyphOutlines) {
-            FillGlyphOutline(surface, g.code, QPoint(x, y), turn);
+            // The outline starts on the baseline: from the reference point
+            // (top-left inside, bottom-left over the top) go down by the
+            // ascent or up by the descent along the character's own
+            // vertical, so the letter sits exactly where the turned font
+            // puts it. (Moving the radius instead put letters along the
+            // bottom ascent x sin(2.5 d / a) aside, 5 pixels at 48.)
+            const double down = inside ? tm.ascent : -tm.descent;
+            const QPoint origin(x + Rounding::RoundHalfEven(down * std::sin(turn)),
+                                y + Rounding::RoundHalfEven(down * std::cos(turn)));
+            FillGlyphOutline(surface, g.code, origin, turn);
         } else {
             surface.SetFont(font);
             surface.ExtTextOut(x, y, 0, nullptr, text.mid(g.index, g.length), {});
