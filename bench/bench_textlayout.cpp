@@ -1,7 +1,8 @@
 // The text block layout of a 10 KB text at 600 ppi: 12-point Arial in a
 // 120 mm wide box tall enough for all of it, measured only, and drawn onto a
 // recording surface left-aligned, justified on screen, justified on paper
-// (per-character advances) and centred in the middle (measure, then draw).
+// (per-character advances) and centred in the middle (measure, then draw);
+// and one word of 10 KB broken into lines.
 // Target: under 5 ms per layout.
 #include "figures/TextBlockLayout.h"
 #include "geometry/RecordingSurface.h"
@@ -30,14 +31,13 @@ QString TenKilobytes()
     return text;
 }
 
-void Layout(benchmark::State &state, unsigned flags)
+void Layout(benchmark::State &state, unsigned flags, const QString &text = TenKilobytes())
 {
     RecordingSurface s(kDpi, kDpi);
     LogFont f;
     f.faceName = QStringLiteral("Arial");
     f.height = -100; // 12 points at 600 ppi
     s.SetFont(f);
-    const QString text = TenKilobytes();
     const int width = static_cast<int>(120.0 / 25.4 * kDpi);
     const TRect box(0, 0, width, 1000000);
     int height = 0;
@@ -79,6 +79,14 @@ void BM_CentredMiddle(benchmark::State &state)
     Layout(state, tbCenter | tbMiddle);
 }
 BENCHMARK(BM_CentredMiddle)->Unit(benchmark::kMillisecond);
+
+// One word of 10 KB without a space, broken into pieces across the box:
+// each line looks at its own piece only.
+void BM_LongWord(benchmark::State &state)
+{
+    Layout(state, tbLeft | tbTop, QString(10240, QLatin1Char('m')));
+}
+BENCHMARK(BM_LongWord)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,17 +27,29 @@ bool IsStop(QChar c)
     return c == QLatin1Char(' ') || IsBreak(c);
 }
 
-// Extents of every prefix of the text: prefix[i] is the width of the first
-// i characters. Characters are measured one by one with kerning off, so the
+// The text measured once: prefix[i] is the width of the first i
+// characters. Characters are measured one by one with kerning off, so the
 // width of text[a, b) is prefix[b] - prefix[a], the surface's text extent
-// of that part, and the text is measured only once.
-std::vector<long long> PrefixExtents(const Surface &surface, const QString &text)
+// of that part. nextStop[i] is the first space or line break at or after i
+// (the text's length when none follows), so a long word is not scanned
+// again for each line it is broken into.
+struct MeasuredText {
+    std::vector<long long> prefix;
+    std::vector<qsizetype> nextStop;
+};
+
+MeasuredText Measure(const Surface &surface, const QString &text)
 {
     const QVector<int> advances = surface.CharAdvances(text);
-    std::vector<long long> prefix(static_cast<size_t>(text.size()) + 1, 0);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        prefix[i + 1] = prefix[i] + (i < advances.size() ? advances[i] : 0);
-    return prefix;
+    const qsizetype n = text.size();
+    MeasuredText m;
+    m.prefix.assign(static_cast<size_t>(n) + 1, 0);
+    for (qsizetype i = 0; i < n; ++i)
+        m.prefix[i + 1] = m.prefix[i] + (i < advances.size() ? advances[i] : 0);
+    m.nextStop.assign(static_cast<size_t>(n) + 1, n);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        m.nextStop[i] = IsStop(text.at(i)) ? i : m.nextStop[i + 1];
+    return m;
 }
 
 enum class LineEnd { Wrapped, Break, TextEnd };
@@ -53,19 +65,17 @@ struct LineSpan {
 
 // One line from start: whole words while they fit (not wider than the box),
 // a word wider than the box broken inside.
-LineSpan BreakLine(const QString &text, const std::vector<long long> &prefix, qsizetype start, long long boxWidth)
+LineSpan BreakLine(const QString &text, const MeasuredText &m, qsizetype start, long long boxWidth)
 {
     const qsizetype n = text.size();
-    const auto width = [&](qsizetype from, qsizetype to) { return prefix[to] - prefix[from]; };
+    const auto width = [&](qsizetype from, qsizetype to) { return m.prefix[to] - m.prefix[from]; };
     LineSpan line;
     line.start = start;
     qsizetype lastSpace = -1; // the end of the words taken so far
     qsizetype scan = start;
     qsizetype lineEnd = -1;
     for (;;) {
-        qsizetype stop = scan;
-        while (stop < n && !IsStop(text.at(stop)))
-            ++stop;
+        const qsizetype stop = m.nextStop[scan];
         const long long w = width(start, stop);
         if (w <= boxWidth) {
             if (stop < n && text.at(stop) == QLatin1Char(' ')) {
@@ -168,7 +178,7 @@ struct Extent {
     }
 };
 
-TTextBlockResult Layout(Surface &surface, const QString &text, const std::vector<long long> &prefix, TRect box,
+TTextBlockResult Layout(Surface &surface, const QString &text, const MeasuredText &measured, TRect box,
                         unsigned flags, double angle)
 {
     const bool measureOnly = (flags & tbMeasureOnly) != 0;
@@ -178,12 +188,12 @@ TTextBlockResult Layout(Surface &surface, const QString &text, const std::vector
 
     // Vertical placement from a measuring run.
     if (flags & (tbMiddle | tbBottom)) {
-        const TTextBlockResult measured =
-            Layout(surface, text, prefix, box, (flags & ~(tbMiddle | tbBottom)) | tbMeasureOnly | tbTop, angle);
+        const TTextBlockResult block =
+            Layout(surface, text, measured, box, (flags & ~(tbMiddle | tbBottom)) | tbMeasureOnly | tbTop, angle);
         if (flags & tbMiddle)
-            box.top = ToInt(box.top + (static_cast<long long>(box.bottom) - box.top - measured.UsedHeight) / 2);
+            box.top = ToInt(box.top + (static_cast<long long>(box.bottom) - box.top - block.UsedHeight) / 2);
         else
-            box.top = ToInt(static_cast<long long>(box.bottom) - measured.UsedHeight);
+            box.top = ToInt(static_cast<long long>(box.bottom) - block.UsedHeight);
     }
 
     TTextBlockResult result;
@@ -221,7 +231,7 @@ TTextBlockResult Layout(Surface &surface, const QString &text, const std::vector
     }
 
     while (pos < n) {
-        const LineSpan line = BreakLine(text, prefix, pos, boxWidth);
+        const LineSpan line = BreakLine(text, measured, pos, boxWidth);
         long long x = box.left;
         if (flags & tbRight)
             x = static_cast<long long>(box.right) - line.width;
@@ -291,11 +301,11 @@ TTextBlockResult LayoutTextBlock(Surface &surface, const QString &text, const TR
                                  double angleDegrees)
 {
     const double angle = Rounding::FiniteOrZero(angleDegrees);
-    const std::vector<long long> prefix = PrefixExtents(surface, text);
+    const MeasuredText measured = Measure(surface, text);
     const bool measureOnly = (flags & tbMeasureOnly) != 0;
     if (!measureOnly)
         surface.SaveState();
-    const TTextBlockResult result = Layout(surface, text, prefix, box, flags, angle);
+    const TTextBlockResult result = Layout(surface, text, measured, box, flags, angle);
     if (!measureOnly)
         surface.RestoreState();
     return result;
