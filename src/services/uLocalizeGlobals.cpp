@@ -49,6 +49,34 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_UNDOANGLE", "Winkel"},
     {"Default", "IDS_UNDOSIZE", "Größe"},
 
+    // Single label: the edit menu's undo entry and the undo captions
+    {"Default", "IDS_MNURUECKGAENGIG", "Rückgängig"},
+    {"Default", "IDS_UNDOPENCOLOR", "Stiftfarbe"},
+    {"Default", "IDS_UNDOPENWIDTH", "Stiftdicke"},
+    {"Default", "IDS_UNDOFILLCOLOR", "Füllfarbe"},
+    {"Default", "IDS_UNDOFILLSTYLE", "Füllstil"},
+    {"Default", "IDS_UNDOFILL", "Füllung"},
+    {"Default", "IDS_UNDOFONTNAME", "Schriftart"},
+    {"Default", "IDS_UNDOFONTSIZE", "Schriftgröße"},
+    {"Default", "IDS_UNDOFONTSTYLE", "Schriftstil"},
+    {"Default", "IDS_UNDOFONTCOLOR", "Schriftfarbe"},
+    {"Default", "IDS_UNDOTEXTALIGN", "Textausrichtung"},
+    {"Default", "IDS_UNDOPOSITION", "Position"},
+    {"Default", "IDS_UNDOONEUP", "Eins nach vorne"},
+    {"Default", "IDS_UNDOTOFRONT", "Ganz nach vorne"},
+    {"Default", "IDS_UNDOONEDOWN", "Eins nach hinten"},
+    {"Default", "IDS_UNDOTOBACK", "Ganz nach hinten"},
+    {"Default", "IDS_UNDODELETE", "Löschen"},
+    {"Default", "IDS_UNDODUPLICATE", "Duplizieren"},
+    {"Default", "IDS_UNDOGROUP", "Gruppieren"},
+    {"Default", "IDS_UNDOUNGROUP", "Gruppierung aufheben"},
+    {"Default", "IDS_UNDONEWELEMENT", "Neues Element"},
+    {"Default", "IDS_UNDOPASTE", "Aus Zwischenablage einfügen"},
+    {"Default", "IDS_UNDOCHANGETEXT", "Text ändern"},
+    {"Default", "IDS_UNDOCHANGEFIELD", "Feldtext ändern"},
+    {"Default", "IDS_UNDOPROPERTIES", "Eigenschaften"},
+    {"Default", "IDS_UNDOPEN", "Stift"},
+
     // Fills and gradient presets
     {"Default", "IDS_FILL1", "Die Füllung ist beschädigt: %s"},
     {"Default", "IDS_FILL2", "unbekannte Füllart %d"},
@@ -78,6 +106,15 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_DLGDEFETIKETTMSG3", "Die angegebenen Werte sind zu breit für die Papiergröße"},
     {"Default", "IDS_DLGDEFETIKETTMSG4", "Die angegebenen Werte sind zu hoch für die Papiergröße"},
     {"Default", "IDS_DLGDEFETIKETTMSG5", "Es sind nur bis zu 1024 Vorlagen auf einer Seite zulässig"},
+
+    // Dialogs of a single label's commands: titles of the font and colour
+    // dialogs, the font dialog's colour button
+    {"Default", "IDS_DLGSCHRIFT", "Schriftart"},
+    {"Default", "IDS_DLGSCHRIFTFARBE", "Schriftfarbe"},
+    {"Default", "IDS_DLGFARBKNOPF", "&Farbe..."},
+    {"Default", "IDS_DLGSTIFTFARBE", "Stiftfarbe"},
+    {"Default", "IDS_DLGFUELLFARBE", "Füllfarbe"},
+    {"Default", "IDS_DLGFUELLUNG", "Füllung"},
 
     // The service itself
     {"Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt"},

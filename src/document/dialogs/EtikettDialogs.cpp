@@ -1,5 +1,6 @@
 #include "document/dialogs/EtikettDialogs.h"
 
+#include "document/dialogs/LabelDialogs.h"
 #include "document/dialogs/TDlgDefEtikett.h"
 #include "document/dialogs/TDlgSelEtikett.h"
 
@@ -7,4 +8,6 @@ void RegisterEtikettDialogs()
 {
     TDlgDefEtikett::Install();
     TDlgSelEtikett::Install();
+    // The dialogs of a single label's commands.
+    RegisterLabelDialogs();
 }
