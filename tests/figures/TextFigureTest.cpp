@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -448,4 +449,22 @@ TEST(TextFigure, FieldTextRecordsByteForByte)
     // the figure and are written back unchanged.
     std::unique_ptr<TFigure> headless = Loaded(typed, nullptr);
     EXPECT_EQ(Saved(*headless), typed);
+}
+
+// A finite but enormous position from a file reaches the pixel conversions,
+// which saturate: the text is drawn nowhere near the page and hit nowhere.
+TEST(TextFigure, FarAwayTextSaturatesInsteadOfOverflowing)
+{
+    RegisterTextFigureKinds();
+    TTextTestView view;
+    std::unique_ptr<TFigure> f = Loaded(OlderTextRecord(5, QByteArray("Hallo", 5), 1e300), &view, true);
+    auto &t = dynamic_cast<TText &>(*f);
+    EXPECT_DOUBLE_EQ(t.X(), 1e300);
+    const TRect r = t.GetDeviceRect(view.canvas);
+    EXPECT_EQ(r.left, INT_MAX);
+    t.Draw();
+    EXPECT_FALSE(t.HitTest({400, 300}));
+    TRecordingCanvas exported;
+    t.DrawExport(exported.canvas);
+    EXPECT_TRUE(DrawnTexts(exported.surface).isEmpty());
 }
