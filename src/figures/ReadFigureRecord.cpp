@@ -65,8 +65,6 @@ TFigureRecordResult ReadFigureRecord(TTypedFieldReader &in, ViewContext *owner, 
         const TFigureRecordHooks *h = hooks ? hooks : t_state.hooks;
         if (h && h->invalidKind)
             h->invalidKind(kind);
-        // Create names the kind in its read error.
-        FigureKinds::Create(kind, owner);
         throw EReadError(QStringLiteral("Ungültige Elementart %1").arg(kind));
     }
     case FigureKinds::Status::Figure:
