@@ -159,8 +159,8 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
             // puts it. (Moving the radius instead put letters along the
             // bottom ascent x sin(2.5 d / a) aside, 5 pixels at 48.)
             const double down = inside ? tm.ascent : -tm.descent;
-            const QPoint origin(x + Rounding::RoundHalfEven(down * std::sin(turn)),
-                                y + Rounding::RoundHalfEven(down * std::cos(turn)));
+            const QPoint origin(Rounding::SaturateToInt(double(x) + Rounding::RoundHalfEven(down * std::sin(turn))),
+                                Rounding::SaturateToInt(double(y) + Rounding::RoundHalfEven(down * std::cos(turn))));
             FillGlyphOutline(surface, g.code, origin, turn);
         } else {
             surface.SetFont(font);
