@@ -38,9 +38,11 @@ bool TScriptedUiServices::InputText(const QString &caption, const QString &promp
     return true;
 }
 
-QString TScriptedUiServices::FileName(bool, const QString &caption, const QString &, const QString &)
+QString TScriptedUiServices::FileName(bool forSaving, const QString &caption, const QString &directory,
+                                     const QString &filter)
 {
     m_asked.append({QStringLiteral("FileName"), caption, MessageKind::Information});
+    m_fileRequests.append({forSaving, caption, directory, filter});
     if (m_fileNames.empty())
         return {};
     QString name = m_fileNames.front();

@@ -25,8 +25,20 @@ public:
     void SetMessageSink(std::function<void(const QString &, MessageKind)> sink) { m_sink = std::move(sink); }
 
     const QList<Record> &Asked() const { return m_asked; }
+    // Every file dialog asked for, in order.
+    struct FileRequest {
+        bool forSaving = false;
+        QString caption;
+        QString directory; // the folder, or the folder joined with the proposed name
+        QString filter;
+    };
+    const QList<FileRequest> &FileRequests() const { return m_fileRequests; }
     QStringList Messages() const;
-    void ClearRecords() { m_asked.clear(); }
+    void ClearRecords()
+    {
+        m_asked.clear();
+        m_fileRequests.clear();
+    }
     int WaitDepth() const { return m_waitDepth; }
 
     void Message(const QString &text, MessageKind kind) override;
@@ -44,5 +56,6 @@ private:
     std::deque<QString> m_fileNames;
     std::function<void(const QString &, MessageKind)> m_sink;
     QList<Record> m_asked;
+    QList<FileRequest> m_fileRequests;
     int m_waitDepth = 0;
 };

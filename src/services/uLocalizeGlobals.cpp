@@ -77,6 +77,33 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_UNDOPROPERTIES", "Eigenschaften"},
     {"Default", "IDS_UNDOPEN", "Stift"},
 
+    // Document: designs, saving and closing
+    {"Default", "IDS_CHILDMSG1", "Design"},
+    {"Default", "IDS_CHILDMSG2", "Soll das Design %s wirklich entfernt werden?"},
+    {"Default", "IDS_CHILDMSG3",
+     "Es sind zuviele Designs für das ausgewählte neue Format angelegt. Bitte entfernen Sie zuerst die "
+     "überzähligen Designs."},
+    {"Default", "IDS_CHILDMSG4", "Design umbenennen"},
+    {"Default", "IDS_CHILDMSG5", "Bitte geben Sie die neue Bezeichnung des Designs an."},
+    {"Default", "IDS_CHILDMSG6", "Sollen die aktuellen Elemente auf das neue Design kopiert werden?"},
+    {"Default", "IDS_CHILDSAVE1", "Datei speichern"},
+    {"Default", "IDS_CHILDSAVE2", "RVL-Datei (*.rvn)|*.rvn|alle Dateien (*.*)|*.*"},
+    {"Default", "IDS_CHILDSAVE3", "Die Datei %s wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?"},
+    {"Default", "IDS_DATEIEXT", "rvn"},
+
+    // Document file: loading, saving, clipboard
+    {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
+    {"Default", "IDS_CANNOTREADFILE", "Die Datei %s konnte nicht geladen werden."},
+    {"Default", "IDS_INVALIDFILE", "Die Datei hat nicht das richtige Format."},
+    {"Default", "IDS_CANNOTSAVEFILE", "Die Datei %s konnte nicht gespeichert werden."},
+    {"Default", "IDS_CANNOTSAVEFILE2",
+     "Die Datei %s ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab."},
+    {"Default", "IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
+    {"Default", "IDS_SAVEREPLACEDCHARS",
+     "Einige Zeichen lassen sich in der Datei %s nicht speichern und wurden durch \"?\" ersetzt."},
+    {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element markiert."},
+    {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden"},
+
     // Fills and gradient presets
     {"Default", "IDS_FILL1", "Die Füllung ist beschädigt: %s"},
     {"Default", "IDS_FILL2", "unbekannte Füllart %d"},
