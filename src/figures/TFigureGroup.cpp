@@ -417,13 +417,21 @@ void TFigureGroup::Assign(const TFigure &other)
         TRechteck::Assign(other);
         return;
     }
-    // The members are replaced, so the old ones need not follow the new box.
-    m_members.clear();
-    TRechteck::Assign(other);
-    m_canRotate = group->m_canRotate;
-    m_reservedFlag = group->m_reservedFlag;
+    // Copies first: other may be one of the members about to be replaced.
+    std::vector<Entry> members;
+    members.reserve(group->m_members.size());
     for (const Entry &e : group->m_members)
-        m_members.push_back(Entry{e.key, e.figure->Clone()});
+        members.push_back(Entry{e.key, e.figure->Clone()});
+    const bool canRotate = group->m_canRotate;
+    const bool reserved = group->m_reservedFlag;
+    {
+        // The old members are replaced, so they need not follow the new box.
+        const MembersFollow alone(m_membersFollow, false);
+        TRechteck::Assign(other);
+    }
+    m_canRotate = canRotate;
+    m_reservedFlag = reserved;
+    m_members = std::move(members);
 }
 
 // --- persistence ----------------------------------------------------------------------------------------

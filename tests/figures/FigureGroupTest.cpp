@@ -427,6 +427,12 @@ TEST(FigureGroup, NestedGroupsSaveLoadAndSaveToTheSameBytes)
     EXPECT_EQ(Saved(*clone), bytes);
     EXPECT_NE(&static_cast<TFigureGroup &>(*clone).Member(0), &outer->Member(0));
     EXPECT_EQ(static_cast<TFigureGroup &>(*clone).MemberKey(0), QStringLiteral("100000"));
+
+    // Taking over a group it holds itself.
+    auto &c = static_cast<TFigureGroup &>(*clone);
+    const QByteArray innerBytes = Saved(c.Member(2));
+    c.Assign(c.Member(2));
+    EXPECT_EQ(Saved(c), innerBytes);
 }
 
 TEST(FigureGroup, StreamCopiesRoundTrip)
