@@ -20,6 +20,14 @@
 
 class ViewContext;
 
+// The stock catalogue dialog as the document asks for it: it opens on the
+// catalogue entry equal to stock (SameAs), else on the first, with the
+// orientation choice set from stock's Landscape; on OK stock is the chosen
+// one with the chosen orientation.
+struct TStockChoiceRequest {
+    TEtikett stock;
+};
+
 // What the document window shows of its document. Every call has an empty
 // default, so a window overrides only what it shows.
 class TDocumentObserver {
@@ -132,6 +140,9 @@ public:
     bool HasFileName() const { return m_hasFileName; }
     // A name chosen by the user or read from: caption follows, HasFileName set.
     void SetFileName(const QString &fileName);
+    // The proposed name of a new document ("Datei1.rvn" in the save folder):
+    // caption follows, HasFileName stays off, so the first save asks.
+    void SetUntitledName(const QString &fileName);
     bool Modified() const { return m_modified; }
     // Switching on also marks the current design; switching off clears every
     // design's flag.
