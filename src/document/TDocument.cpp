@@ -228,8 +228,10 @@ void TDocument::SelectDesign(int index)
 {
     if (index < 0 || index >= DesignCount())
         return;
+    // Only a real selection is cleared: clearing an empty one would still
+    // ask the main window for a tool refresh (while a file loads, too).
     if (!m_shuttingDown && index != m_current)
-        if (TEinzelEtikett *previous = CurrentLabel())
+        if (TEinzelEtikett *previous = CurrentLabel(); previous && previous->SelectionCount() > 0)
             previous->ClearSelection();
     m_current = index;
     if (m_observer) {
