@@ -268,23 +268,34 @@ TEST_F(LabelDialogRun, AlignDialogGivesTheFlagWordOfTheClicks)
     EXPECT_EQ(request.flags, 0u);
 }
 
-// Screenshots of both pages for a look (RAVELIN_SCREENSHOTS=folder).
-TEST_F(LabelDialogRun, AlignDialogPagesPaint)
+// Our own dialogs lay out every caption in full; screenshots for a look
+// with RAVELIN_SCREENSHOTS=folder.
+TEST_F(LabelDialogRun, OwnDialogsShowEveryCaption)
 {
-    TDlgAusrichten dlg;
-    dlg.Setup(3, 1);
-    dlg.show();
-    QApplication::processEvents();
+    TDlgAusrichten align;
+    align.Setup(3, 1);
+    TDlgStiftdicke pen;
+    TDlgTextAusrichtung text;
     const QString folder = qEnvironmentVariable("RAVELIN_SCREENSHOTS");
-    for (int page = 0; page < 2; ++page) {
-        dlg.Pages()->setCurrentIndex(page);
-        const QImage shot = dlg.grab().toImage();
+    auto shoot = [&](QWidget &w, const QString &name) {
+        w.show();
+        QApplication::processEvents();
+        const QImage shot = w.grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        // Every caption fits: the dialog is at least as large as it asks to be.
-        EXPECT_GE(dlg.width(), dlg.minimumSizeHint().width());
+        for (QAbstractButton *b : w.findChildren<QAbstractButton *>()) {
+            if (b->isVisible()) {
+                EXPECT_GE(b->width(), b->minimumSizeHint().width()) << qPrintable(b->objectName());
+            }
+        }
         if (!folder.isEmpty())
-            shot.save(folder + QStringLiteral("/ausrichten%1.png").arg(page));
+            shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    };
+    for (int page = 0; page < 2; ++page) {
+        align.Pages()->setCurrentIndex(page);
+        shoot(align, QStringLiteral("ausrichten%1").arg(page));
     }
+    shoot(pen, QStringLiteral("stiftdicke"));
+    shoot(text, QStringLiteral("textausrichtung"));
 }
 
 TEST_F(LabelDialogRun, PenWidthDialogShowsTheWidthAndGivesBackTheChoice)
