@@ -199,10 +199,12 @@ int RoundFixed16(long long v)
 }
 
 TGlyphPolygons RotatedGlyphPolygons(const LogFont &font, int em, char32_t code, double angleRadians,
-                                    QPoint origin)
+                                    QPoint origin, const QString &fontFile)
 {
     TGlyphPolygons out;
     TTTFConverter converter;
+    if (!fontFile.isEmpty())
+        converter.SetFontFile(fontFile);
     LogFont f = font;
     f.height = -std::max(em, 1);
     f.width = 0;

@@ -8,6 +8,7 @@
 #include "text/TTTFConverter.h"
 
 #include <QPoint>
+#include <QString>
 #include <vector>
 
 class Surface;
@@ -32,9 +33,10 @@ int RoundFixed16(long long v);
 // device pixels, turned by angleRadians counter-clockwise, the pen position
 // on the baseline at origin, y down. Every point the outline has is kept;
 // contours of fewer than three points are left out. "DC ist ungültig"
-// (ERavelinError) when no font can be opened.
+// (ERavelinError) when no font can be opened. fontFile, when given, is
+// opened instead of fontconfig's choice (as TTTFConverter::SetFontFile).
 TGlyphPolygons RotatedGlyphPolygons(const LogFont &font, int em, char32_t code, double angleRadians,
-                                    QPoint origin);
+                                    QPoint origin, const QString &fontFile = QString());
 
 // Fills the outline of code in the surface's font with the surface's brush
 // (and pen), the pen position at origin. A character without an outline, or

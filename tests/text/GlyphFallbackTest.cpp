@@ -154,6 +154,37 @@ TEST(GlyphFallback, ComplexGlyphKeepsEveryPoint)
     EXPECT_GT(total, 2000);
 }
 
+// CFF fonts give cubic sections, six points each: the test font's "A" is a
+// closed ring of four cubics through (500, 0), (900, 400), (500, 800) and
+// (100, 400), y up.
+TEST(GlyphFallback, CubicSectionsOfCffFonts)
+{
+    const QString otf = QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../text/data/outline_cubic.otf"));
+    const QPoint origin(1000, 1000);
+    const double a = M_PI / 4;
+    const TGlyphPolygons polygons = RotatedGlyphPolygons(Face("Arial"), 1000, U'A', a, origin, otf);
+    ASSERT_EQ(polygons.counts, std::vector<int>{24});
+
+    const QPointF ring[13] = {{500, 0},   {700, 0},   {900, 200}, {900, 400}, {900, 600}, {700, 800}, {500, 800},
+                              {300, 800}, {100, 600}, {100, 400}, {100, 200}, {300, 0},   {500, 0}};
+    std::vector<QPointF> expected;
+    for (int section = 0; section < 4; ++section) {
+        const QPointF *p = ring + 3 * section;
+        for (int k = 1; k <= 6; ++k) {
+            const double t = k / 6.0, u = 1 - t;
+            const QPointF q = u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+            expected.emplace_back(origin.x() + q.x() * std::cos(a) - q.y() * std::sin(a),
+                                  origin.y() - (q.x() * std::sin(a) + q.y() * std::cos(a)));
+        }
+    }
+    for (const QPointF &e : expected) {
+        double nearest = 1e9;
+        for (const QPoint &p : polygons.points)
+            nearest = std::min(nearest, Distance(e, p));
+        EXPECT_LE(nearest, 1.0) << e.x() << "," << e.y();
+    }
+}
+
 // The fill goes to the surface as one polygon set with the current brush and
 // the non-zero rule; a character without an outline draws nothing.
 TEST(GlyphFallback, FillsOnePolygonSet)
