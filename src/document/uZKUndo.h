@@ -18,13 +18,14 @@
 // undo is strictly last-in first-out and every change of the figure list
 // records an item: when an item is reverted, everything recorded after it
 // has been reverted already.
+#include "figures/TFigure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class TFigure;
 class TFigureGroup;
 
 // What the items need from the label while they revert: the figure list and
