@@ -180,7 +180,8 @@ bool TEtikettFiler::SaveToFile(const QString &fileName)
     // read-only file; root may write anything, so the permission bits count
     // as well.
     if (info.exists() &&
-        (!info.isWritable() || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteUser))))
+        (!info.isWritable() ||
+         !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther))))
         throw EFileSaveError(FilerText(kReadOnlyKey, fileName), {});
 
     const QString failed = FilerText(kCannotSaveKey, fileName);
@@ -333,9 +334,9 @@ void TEtikettFiler::Parse(const QByteArray &data)
                 ReportProgress(++count);
             }
             in.ReadMarker(); // the end marker ReadFigureRecord left
+            label.ClearSelection();
+            label.ClearUndo();
         }
-        label.ClearSelection();
-        label.ClearUndo();
     }
     if (doc.DesignCount() > 0)
         doc.SelectDesign(0);
