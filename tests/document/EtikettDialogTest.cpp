@@ -7,6 +7,7 @@
 #include "document/dialogs/TEtikettPreview.h"
 
 #include "core/DialogRegistry.h"
+#include "document/TDocument.h"
 #include "geometry/RecordingSurface.h"
 #include "services/SettingsNames.h"
 #include "services/TLocalizer.h"
@@ -278,6 +279,49 @@ TEST_F(EtikettDialog, OpenButtonEndsTheDialogWithItsOwnResult)
     EXPECT_TRUE(dlg.OpenButton()->isVisible());
     dlg.OpenButton()->click();
     EXPECT_EQ(dlg.result(), TDlgSelEtikett::OpenRequested);
+}
+
+// The document's "change stock" reaches the catalogue through the registry:
+// it opens on the document's stock and orientation, not on the remembered
+// row, and answers the chosen stock; cancel leaves the request alone.
+TEST_F(EtikettDialog, StockChoiceOpensOnTheDocumentsStock)
+{
+    TDlgSelEtikett::Install();
+    Settings().WriteInteger(RegSection::Allgemein, RegKey::DefVorlage, 0);
+    const TDlgSelEtikett catalogue;
+    const int a4 = 9;
+    ASSERT_EQ(catalogue.Entries()[a4].stock.Name(), "DIN A4 Blatt");
+
+    TStockChoiceRequest request;
+    request.stock.Assign(catalogue.Entries()[a4].stock);
+    request.stock.SetLandscape(true);
+    ASSERT_TRUE(request.stock.Landscape());
+    int rowShown = -1;
+    bool landscapeShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<TDlgSelEtikett *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        rowShown = dlg->CurrentRow();
+        landscapeShown = dlg->LandscapeButton()->isChecked();
+        dlg->SelectRow(1);
+        dlg->OkButton()->click();
+    });
+    ASSERT_TRUE(DialogRegistry::Run(request));
+    EXPECT_EQ(rowShown, a4);
+    EXPECT_TRUE(landscapeShown);
+    EXPECT_TRUE(request.stock.SameAs(catalogue.Entries()[1].stock));
+
+    TStockChoiceRequest cancelled;
+    cancelled.stock.Assign(catalogue.Entries()[a4].stock);
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<TDlgSelEtikett *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->SelectRow(2);
+        dlg->CancelButton()->click();
+    });
+    EXPECT_FALSE(DialogRegistry::Run(cancelled));
+    EXPECT_TRUE(cancelled.stock.SameAs(catalogue.Entries()[a4].stock));
+    DialogRegistry::Unregister<TStockChoiceRequest>();
 }
 
 // --- the definition dialog -------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/DialogRegistry.h"
 #include "core/UiServices.h"
+#include "document/TDocument.h"
 #include "document/dialogs/TDlgDefEtikett.h"
 #include "document/dialogs/TEtikettListDelegate.h"
 #include "document/dialogs/TEtikettPreview.h"
@@ -120,6 +121,18 @@ TDlgSelEtikett::~TDlgSelEtikett() = default;
 void TDlgSelEtikett::Install()
 {
     RegisterLocalizedForm(QStringLiteral("TDlgSelEtikett"), [] { return new TDlgSelEtikett; });
+    // The document's "change stock": opens on its stock, answers the chosen one.
+    DialogRegistry::Register<TStockChoiceRequest>([](TStockChoiceRequest &request) {
+        TDlgSelEtikett dialog(QApplication::activeWindow());
+        dialog.PresetFrom(request.stock);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const TEtikett *chosen = dialog.ChosenStock();
+        if (!chosen)
+            return false;
+        request.stock.Assign(*chosen);
+        return true;
+    });
 }
 
 QPushButton *TDlgSelEtikett::OkButton() const
@@ -187,6 +200,23 @@ void TDlgSelEtikett::RowChosen()
     m_change->setEnabled(user);
     OkButton()->setEnabled(stock != nullptr);
     UpdatePreview();
+}
+
+void TDlgSelEtikett::PresetFrom(const TEtikett &stock)
+{
+    int row = 0;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].stock.SameAs(stock)) {
+            row = int(i);
+            break;
+        }
+    SelectRow(m_entries.empty() ? -1 : row);
+    if (m_orientation->isEnabled()) {
+        const QSignalBlocker block(m_portrait);
+        m_landscape->setChecked(stock.Landscape());
+        m_portrait->setChecked(!stock.Landscape());
+        UpdatePreview();
+    }
 }
 
 bool TDlgSelEtikett::LandscapeChosen() const

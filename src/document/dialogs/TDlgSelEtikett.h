@@ -43,6 +43,10 @@ public:
 
     // The hook for the main window's extra button: shows it.
     void ShowOpenButton(bool show = true);
+    // Opens on the entry equal to stock (SameAs), else on the first, with
+    // the orientation taken from stock where the entry allows a choice: the
+    // document's "change stock" starts here.
+    void PresetFrom(const TEtikett &stock);
 
     const std::vector<TEtikettEntry> &Entries() const { return m_entries; }
     int CurrentRow() const;
