@@ -1,5 +1,5 @@
 // Loading and saving a document of 10,000 lines, boxes and ellipses (about
-// 1.6 MB; target: each under 100 ms). Loading works on the bytes in memory
+// 1.2 MB; target: each under 100 ms). Loading works on the bytes in memory
 // (reading the file is the operating system's part), saving produces them.
 #include "document/Etifiler.h"
 #include "document/TDocument.h"
