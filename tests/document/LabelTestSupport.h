@@ -84,11 +84,11 @@ public:
     int modified = 0;
 };
 
-// A window without a view canvas (the measuring canvas stands in) that
-// counts the label's requests.
+// A window that counts the label's requests; its view canvas is the one
+// given (none: the label falls back to the measuring canvas).
 class TCountingView : public ViewContext {
 public:
-    TScaleCanvas *ViewCanvas() override { return nullptr; }
+    TScaleCanvas *ViewCanvas() override { return canvas; }
     const std::vector<Region> &RingRegions() const override { return regions; }
     bool RingClipApplies() const override { return false; }
     void InvalidateRect(const TRect &) override {}
@@ -97,6 +97,7 @@ public:
     void PostToolStateRefresh() override { ++toolStateRequests; }
     void SelectArrowTool() override { ++arrowTool; }
 
+    TScaleCanvas *canvas = nullptr;
     std::vector<Region> regions;
     int toolStateRequests = 0;
     int arrowTool = 0;

@@ -184,3 +184,36 @@ TEST(RingOperations, ContextMenuForSeveralFiguresFieldsAndRings)
     EXPECT_TRUE(m.center);
     EXPECT_FALSE(m.AnyRingCommand());
 }
+
+TEST(RingOperations, RightClickChoosesTheModeAndTheSelection)
+{
+    TCountingView view;
+    view.canvas = &MMCalcScaleCanvas(); // 100 view pixels per millimetre
+    TEinzelEtikett label(&view);
+    for (double left : {10.0, 50.0}) {
+        auto box = std::make_unique<TRechteck>(&view);
+        box->SetWidth(20);
+        box->SetHeight(20);
+        box->SetX(left + 10);
+        box->SetY(20);
+        label.AddFigure(std::move(box), false);
+    }
+    label.SelectIndex(0);
+    const QPoint onSecond(5000, 2000), onFirst(1000, 2000), nowhere(3000, 9000);
+    EXPECT_EQ(SelectForContextMenu(label, nowhere), 0);
+    EXPECT_EQ(label.SelectionCount(), 1);
+    EXPECT_EQ(SelectForContextMenu(label, onSecond), 1);
+    ASSERT_EQ(label.SelectionCount(), 1);
+    EXPECT_EQ(&label.SelectedFigure(0), &label.Figure(1));
+    EXPECT_TRUE(label.HandlesShown());
+    EXPECT_EQ(SelectForContextMenu(label, onSecond), 2);
+    label.SelectIndex(0);
+    EXPECT_EQ(SelectForContextMenu(label, onFirst), 2);
+    EXPECT_EQ(label.SelectionCount(), 2);
+    EXPECT_EQ(label.CheckInvariants(), QString());
+    // One tool-state refresh per command, not one per figure.
+    view.toolStateRequests = 0;
+    label.SelectAll();
+    EXPECT_EQ(view.toolStateRequests, 1);
+    EXPECT_EQ(view.arrowTool, 1);
+}
