@@ -13,7 +13,6 @@
 #include "figures/dialogs/TDlgTextEingabe.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -231,16 +230,19 @@ TEST(TextDialogs, TextEntryStoresCrLfAndRefusesOtherCharacters)
     EXPECT_EQ(beeps, 1);
 
     // A paste with a character outside Windows-1252 is refused whole; one
-    // without goes in with its line breaks.
-    TDlgTextEingabe dlg;
-    Show(dlg);
-    QApplication::clipboard()->setText(QStringLiteral("a\u4E2Db"));
-    dlg.TextEdit()->setFocus();
-    dlg.TextEdit()->paste();
-    EXPECT_EQ(dlg.Text(), "");
-    QApplication::clipboard()->setText(QStringLiteral("x\r\ny"));
-    dlg.TextEdit()->paste();
-    EXPECT_EQ(dlg.Text(), "x\r\ny");
+    // without goes in with its line breaks. (The editor is given the data
+    // directly: the offscreen platform's clipboard is not for tests.)
+    struct Pasting : TWin1252TextEdit {
+        using TWin1252TextEdit::insertFromMimeData;
+    } edit;
+    QMimeData refused;
+    refused.setText(QStringLiteral("a\u4E2Db"));
+    edit.insertFromMimeData(&refused);
+    EXPECT_EQ(edit.StoredText(), "");
+    QMimeData taken;
+    taken.setText(QStringLiteral("x\r\ny"));
+    edit.insertFromMimeData(&taken);
+    EXPECT_EQ(edit.StoredText(), "x\r\ny");
 
     // Cancel keeps the text.
     WhenModal<TDlgTextEingabe>([](TDlgTextEingabe &d) {
