@@ -1024,6 +1024,19 @@ void TEinzelEtikett::FontDialog()
     });
 }
 
+void TEinzelEtikett::AlignSelectionDialog()
+{
+    if (SelectionCount() == 0) {
+        UiServices().Beep();
+        return;
+    }
+    TAlignDialogRequest request;
+    request.selectedCount = SelectionCount();
+    if (!DialogRegistry::Run(request) || !request.HasWork())
+        return;
+    AlignSelection(request.flags);
+}
+
 void TEinzelEtikett::AlignDialog()
 {
     if (!CanTextAlign()) {

@@ -161,6 +161,9 @@ public:
     void GrowSelection(double dw, double dh);
     // AlignFlag bits (LabelDialogRequests.h).
     void AlignSelection(uint32_t flags);
+    // "Elemente ausrichten": the dialog's flag word goes to AlignSelection;
+    // an empty selection beeps, a cancelled dialog records nothing.
+    void AlignSelectionDialog();
     void OneUp();
     void ToFront();
     void OneDown();

@@ -3,6 +3,7 @@
 #include "LabelTestSupport.h"
 
 #include "TestSupport.h"
+#include "core/DialogRegistry.h"
 #include "document/LabelDialogRequests.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TText.h"
@@ -198,6 +199,40 @@ TEST(EinzelEtikett, DistributingEqualGapsPlacesTheMiddleFigure)
     EXPECT_NEAR(label.Figure(2).GetLeft(), 30, kMeasured);
     EXPECT_NEAR(label.Figure(0).GetLeft(), 0, kMeasured);
     EXPECT_NEAR(label.Figure(1).GetRight(), 100, kMeasured);
+}
+
+TEST(EinzelEtikett, AlignmentDialogDrivesTheAlignment)
+{
+    ScopedScriptedUi ui;
+    TEinzelEtikett label;
+    label.AlignSelectionDialog(); // nothing selected
+    ASSERT_EQ(ui.ui.Asked().size(), 1);
+    EXPECT_EQ(ui.ui.Asked().front().call, QStringLiteral("Beep"));
+
+    label.AddFigure(MakeBox(5, 20, 10, 10), false);
+    label.AddFigure(MakeBox(12, 40, 20, 6), false);
+    label.SelectIndex(0);
+    label.SelectIndex(1);
+    const int items = label.UndoCount();
+    int offered = 0;
+    {
+        TScopedDialog<TAlignDialogRequest> dialog([&](TAlignDialogRequest &r) {
+            offered = r.selectedCount;
+            return false;
+        });
+        label.AlignSelectionDialog();
+    }
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(label.UndoCount(), items);
+    {
+        TScopedDialog<TAlignDialogRequest> dialog([](TAlignDialogRequest &r) {
+            r.flags = AlignFlag::Left | AlignFlag::RelSelection;
+            return true;
+        });
+        label.AlignSelectionDialog();
+    }
+    EXPECT_NEAR(label.Figure(1).GetLeft(), 5, kMeasured);
+    EXPECT_EQ(label.UndoCount(), items + 1);
 }
 
 TEST(EinzelEtikett, AlignmentTable)
