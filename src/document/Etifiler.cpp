@@ -388,6 +388,11 @@ bool TEtikettFiler::RenderPreview(QImage &bitmap, const QString &fileName)
     return RenderPreviewFromBytes(bitmap, data);
 }
 
+namespace {
+// The most pixels a preview lets a figure or sub-label area span.
+constexpr double kMaxPreviewPixels = 16384.0;
+} // namespace
+
 bool TEtikettFiler::RenderPreviewFromBytes(QImage &bitmap, const QByteArray &data)
 {
     EnsureFigureKinds();
@@ -442,12 +447,23 @@ bool TEtikettFiler::RenderPreviewFromBytes(QImage &bitmap, const QByteArray &dat
             bytes.Seek(bytes.Position() - 1);
         }
 
-        stock.BuildSubLabelRegions(*canvas, regions);
+        // The sub-label areas lie on a sheet of at most a metre; a label
+        // far smaller than any real one would scale them beyond the pixel
+        // range.
+        if (double(scale) * 1000.0 <= kMaxPreviewPixels)
+            stock.BuildSubLabelRegions(*canvas, regions);
+        const qint64 largest = qint64(kMaxPreviewPixels);
         for (int record = 0; record < kMaxPreviewRecords; ++record) {
             TFigureRecordResult r = ReadFigureRecord(in, nullptr);
             if (!r.more)
                 break;
             if (!r.figure)
+                continue;
+            // A figure many times the size of the thumbnail shows nothing
+            // but its inside there; filling it would cost time in
+            // proportion to its pixel size.
+            const TRect box = r.figure->GetDeviceRect(*canvas);
+            if (qint64(box.right) - box.left > largest || qint64(box.bottom) - box.top > largest)
                 continue;
             const QPoint c(canvas->MMToPixelX(float(r.figure->X())), canvas->MMToPixelY(float(r.figure->Y())));
             std::optional<Region> clip;

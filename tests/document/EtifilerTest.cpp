@@ -279,6 +279,14 @@ TEST(EtifilerPreview, DrawsTheLabelShapeAndFailsOnlyOnTheFraming)
         QImage img(100, 100, QImage::Format_RGB32);
         EXPECT_FALSE(TEtikettFiler::RenderPreviewFromBytes(img, bad));
     }
+    // An ellipse ten kilometres wide is left out instead of being filled
+    // pixel row by pixel row (the preview hung on it).
+    QByteArray huge = Golden(QStringLiteral("ellipse.rvn"));
+    const double width = 1e7;
+    huge.replace(147 + 1 + 2 * 9 + 1, 8, QByteArray(reinterpret_cast<const char *>(&width), 8));
+    ASSERT_EQ(LoadBytes(huge)->Design(0).Figure(0).Width(), 1e7);
+    QImage big(100, 100, QImage::Format_RGB32);
+    EXPECT_TRUE(TEtikettFiler::RenderPreviewFromBytes(big, huge));
     // Damage after the first design's name ends the drawing, which still
     // counts.
     QImage cut(100, 100, QImage::Format_RGB32);
