@@ -6,6 +6,7 @@
 #include "figures/TFigure.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TLinie.h"
+#include "figures/TText.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ private:
 // is read, whichever units the program happened to link.
 void EnsureFigureKinds()
 {
-    static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(), true);
+    static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(), RegisterTextFigureKinds(), true);
     (void)done;
 }
 

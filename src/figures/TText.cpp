@@ -116,8 +116,9 @@ TText::LayoutResult TText::LayoutText(TScaleCanvas &canvas, const QString &text)
     TBrush brush = canvas.Brush();
     brush.style = BrushStyle::Clear;
     canvas.SetBrush(brush);
-    const TTextBlockResult r = LayoutTextBlock(*canvas.GetSurface(), text, TextBox(canvas),
-                                               TextBlockFlagsFor(m_hAlign, m_vAlign), Angle());
+    // A canvas that prints for a label justifies as paper does, whatever its surface.
+    const unsigned flags = TextBlockFlagsFor(m_hAlign, m_vAlign) | (PrintsForLabel(canvas) ? tbPrinter : 0u);
+    const TTextBlockResult r = LayoutTextBlock(*canvas.GetSurface(), text, TextBox(canvas), flags, Angle());
     return {r.Extent, r.Fits};
 }
 

@@ -244,6 +244,31 @@ TEST(TextFigure, PlaceholdersInEditorPrintAndExport)
     EXPECT_EQ(DrawnTexts(paper.surface), QStringList{"31.01.27 7"});
 }
 
+// Printing for a label justifies as paper does (per-character advances) on
+// any surface; an export justifies through the surface.
+TEST(TextFigure, PrintingForALabelJustifiesWithAdvances)
+{
+    TTextTestView view;
+    TText t(&view);
+    Place(t, 50, 30, 40, 30);
+    t.SetTextAlignment(3, 0);
+    t.SetText(QStringLiteral("ein Text mit vielen kurzen Worten, der sicher mehr als eine Zeile braucht"));
+
+    TTestLabelPrint job;
+    TRecordingCanvas paper;
+    paper.canvas.SetPrinter(&job);
+    t.Print(paper.canvas);
+    const auto printed = TextRecords(paper.surface);
+    ASSERT_GE(printed.size(), 3u);
+    EXPECT_FALSE(printed.front().dx.empty());
+    EXPECT_TRUE(printed.back().dx.empty()); // the paragraph's last line
+
+    TRecordingCanvas exported;
+    t.DrawExport(exported.canvas);
+    for (const SurfaceRecord &r : TextRecords(exported.surface))
+        EXPECT_TRUE(r.dx.empty());
+}
+
 TEST(TextFigure, EditorDrawsGuideAndTextAndHitsTheLines)
 {
     TTextTestView view;
