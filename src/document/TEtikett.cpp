@@ -1,6 +1,7 @@
 #include "document/TEtikett.h"
 
 #include "core/Errors.h"
+#include "core/Rounding.h"
 #include "core/TypedFields.h"
 #include "document/CommaText.h"
 #include "geometry/Surface.h"
@@ -249,8 +250,10 @@ void TEtikett::BuildSubLabelRegions(const TScaleCanvas &canvas, std::vector<Regi
             right = m_pageWidth - a.left;
         }
         TRect rect = canvas.MMToPixelRect(left - 1.0f, a.top - 1.0f, right + 1.0f, a.bottom + 1.0f);
-        rect.right += 1;
-        rect.bottom += 1;
+        // The right and bottom edge belong to the area (saturating: a page
+        // width from a file can put the edge at the end of the int range).
+        rect.right = Rounding::SaturateToInt(double(rect.right) + 1.0);
+        rect.bottom = Rounding::SaturateToInt(double(rect.bottom) + 1.0);
         regions.push_back(a.ellipse ? Region::FromEllipse(rect) : Region::FromRect(rect));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -241,9 +242,12 @@ TBoxPainter::DeviceCircle TBoxPainter::MapCircle(int cx, int cy, int diameter) c
     const int half = diameter / 2; // towards zero
     const QPoint a = MapBoxPoint(cx - half, cy - half);
     const QPoint b = MapBoxPoint(cx + half, cy + half);
-    const int w = std::abs(b.x() - a.x());
-    const int h = std::abs(b.y() - a.y());
-    return {QPoint((a.x() + b.x()) / 2, (a.y() + b.y()) / 2), std::min(w, h)};
+    // In 64 bits: mapped points of a huge sheet can lie near the end of the int range.
+    const auto middle = [](int p, int q) { return static_cast<int>((qint64(p) + q) / 2); };
+    const qint64 w = std::abs(qint64(b.x()) - a.x());
+    const qint64 h = std::abs(qint64(b.y()) - a.y());
+    return {QPoint(middle(a.x(), b.x()), middle(a.y(), b.y())),
+            static_cast<int>(std::min<qint64>(std::min(w, h), std::numeric_limits<int>::max()))};
 }
 
 void TBoxPainter::DrawCircle(int cx, int cy, int diameter)

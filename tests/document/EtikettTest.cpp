@@ -619,6 +619,13 @@ TEST(Etikett, SubLabelRegionsSitOnTheGuideRings)
     // 132.5 .. 202.5 becomes 7.5 .. 77.5; 1 mm more each side, a pixel more
     // on the right and bottom.
     EXPECT_EQ(regions[3].Bounds(), TRect(65, 95, 786, 636));
+    // A page width from a file that puts the mirrored edges past the end of
+    // the int range saturates (the sanitizer build catches an overflow):
+    // the areas lie off the device and are empty.
+    turned.SetPageWidth(3.0e8f);
+    turned.BuildSubLabelRegions(canvas, regions);
+    ASSERT_EQ(regions.size(), 6u);
+    EXPECT_TRUE(regions[3].IsEmpty());
     // No regions for an ordinary stock; the old ones are dropped.
     TEtikett plain;
     plain.BuildSubLabelRegions(canvas, regions);
