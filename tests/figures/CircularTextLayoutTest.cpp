@@ -109,8 +109,9 @@ TEST_F(CircularText, PlacesAndTurnsTheCharacters)
             // baseline circle.
             EXPECT_NEAR(std::hypot(p.x() - 200.0, p.y() - 200.0), std::hypot(r, d), 1.5);
             EXPECT_EQ(p.y() > 200, inside);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(p.x(), chars[i - 1].at.x());
+            }
         }
         EXPECT_EQ(chars.front().escapement > 0, !inside) << chars.front().escapement;
         EXPECT_EQ(chars.back().escapement < 0, !inside) << chars.back().escapement;

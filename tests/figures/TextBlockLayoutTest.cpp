@@ -139,8 +139,9 @@ TEST_F(TextBlock, WordWiderThanTheBoxIsBroken)
         EXPECT_LE(Width(lines[i].text), box.Width());
         EXPECT_EQ(lines[i].at.y(), box.top + int(i) * lineHeight);
         // Each piece is as long as fits: one more character would not.
-        if (i + 1 < lines.size())
+        if (i + 1 < lines.size()) {
             EXPECT_GT(Width(lines[i].text + lines[i + 1].text.left(1)), box.Width());
+        }
         joined += lines[i].text;
     }
     EXPECT_EQ(joined, word);

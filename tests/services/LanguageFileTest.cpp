@@ -18,8 +18,9 @@ TEST(LanguageFile, ScramblingRoundTrips)
         EXPECT_EQ(scrambled.size(), plain.size() + 26);
         EXPECT_TRUE(LanguageFile::IsScrambled(scrambled));
         EXPECT_EQ(LanguageFile::Unscramble(scrambled), plain) << size;
-        if (size >= 25)
+        if (size >= 25) {
             EXPECT_NE(scrambled.mid(26), plain);
+        }
     }
 }
 
