@@ -4,6 +4,9 @@
 #include "services/dialogs/uZKDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -144,4 +147,28 @@ TEST(MessageForm, UiServicesUseTheForms)
     OnNextModal([](QWidget *w) { static_cast<TInputQueryForm *>(w)->OkButton()->click(); });
     EXPECT_TRUE(ui.InputText("Titel", "Frage", text));
     EXPECT_EQ(text, "x");
+}
+
+// The save dialog adds the default suffix to a typed name without one.
+TEST(MessageForm, SaveDialogAddsTheDefaultSuffix)
+{
+    TZKUiServices ui;
+    QTemporaryDir dir;
+    IUiServices::SaveRequest request;
+    request.caption = QStringLiteral("Datei speichern");
+    request.directory = dir.path();
+    request.filter = QStringLiteral("RVL-Datei (*.rvn);;alle Dateien (*)");
+    request.defaultSuffix = QStringLiteral("rvn");
+    QString caption;
+    OnNextModal([&caption](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_TRUE(dialog);
+        caption = dialog->windowTitle();
+        dialog->selectFile(QStringLiteral("Neu"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(ui.SaveFileName(request), QDir(dir.path()).filePath(QStringLiteral("Neu.rvn")));
+    EXPECT_EQ(caption, QStringLiteral("Datei speichern"));
+    OnNextModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    EXPECT_TRUE(ui.SaveFileName(request).isEmpty());
 }

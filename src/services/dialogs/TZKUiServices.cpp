@@ -47,6 +47,19 @@ QString TZKUiServices::FileName(bool forSaving, const QString &caption, const QS
                      : QFileDialog::getOpenFileName(Parent(), caption, directory, filter);
 }
 
+QString TZKUiServices::SaveFileName(const SaveRequest &request)
+{
+    QFileDialog dialog(Parent(), request.caption, request.directory, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void TZKUiServices::BeginWaitCursor()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -13,6 +13,9 @@ public:
     bool InputText(const QString &caption, const QString &prompt, QString &value) override;
     QString FileName(bool forSaving, const QString &caption, const QString &directory,
                      const QString &filter) override;
+    // A save dialog that adds the default suffix itself, so the overwrite
+    // question sees the name that will be written.
+    QString SaveFileName(const SaveRequest &request) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void Beep() override;
