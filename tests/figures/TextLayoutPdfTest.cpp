@@ -162,8 +162,9 @@ TEST_F(TextLayoutPdf, RightAlignedAndJustifiedLinesMeetTheEdges)
                 }
             }
         }
-        if (c.flags & tbJustify)
+        if (c.flags & tbJustify) {
             EXPECT_GE(full, 2);
+        }
     }
 }
 
