@@ -145,9 +145,7 @@ void TEtikettFiler::SetConversion(int typeTag, Conversion conversion)
 
 void TEtikettFiler::EnsureFigureKinds()
 {
-    RegisterBasicFigureKinds();
-    RegisterGroupFigureKind();
-    RegisterTextFigureKinds();
+    ::EnsureFigureKinds();
 }
 
 // --- saving ---------------------------------------------------------------------------

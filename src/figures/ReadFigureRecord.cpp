@@ -39,15 +39,14 @@ private:
     ReadState m_saved;
 };
 
-// The figure classes of this folder are in the table before the first record
-// is read, whichever units the program happened to link.
+
+} // namespace
+
 void EnsureFigureKinds()
 {
     static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(), RegisterTextFigureKinds(), true);
     (void)done;
 }
-
-} // namespace
 
 TFigureRecordResult ReadFigureRecord(TTypedFieldReader &in, ViewContext *owner, const TFigureRecordHooks *hooks)
 {

@@ -47,6 +47,11 @@ struct TFigureRecordResult {
 // accepts.
 constexpr int kMaxFigureNesting = 64;
 
+// Puts every figure class this program builds into the kind table (once;
+// a static library may leave out registration units nobody refers to).
+// ReadFigureRecord calls it itself.
+void EnsureFigureKinds();
+
 // hooks: those of the outermost list; nullptr inside a group's LoadFields
 // (the enclosing call's hooks apply) or when nothing wraps the reader.
 TFigureRecordResult ReadFigureRecord(TTypedFieldReader &in, ViewContext *owner,
