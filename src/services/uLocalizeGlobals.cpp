@@ -143,6 +143,13 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_DLGFUELLFARBE", "Füllfarbe"},
     {"Default", "IDS_DLGFUELLUNG", "Füllung"},
 
+    // Pictures: loading and the off-screen bitmap
+    {"Default", "IDS_CANNOTREADPICT", "Grafik konnte nicht geladen werden"},
+    {"Default", "IDS_DIBERROR", "Erzeugung der DIBSection fehlgeschlagen. Bitte starten Sie Ihren Rechner neu"},
+    {"Default", "IDS_PICTUREFILTER",
+     "Grafiken (*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf)|*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
+    {"Default", "IDS_PICTURETITLE", "Grafik einfügen"},
+
     // The service itself
     {"Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt"},
     {"Localizer", "FileMissing", "Die zu verschlüsselnde Sprachdatei %s exisitert nicht"},
