@@ -10,6 +10,21 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace {
+
+TFigureClipboard::SelectionRenderer &Renderer()
+{
+    static TFigureClipboard::SelectionRenderer renderer = nullptr;
+    return renderer;
+}
+
+} // namespace
+
+void TFigureClipboard::SetSelectionRenderer(SelectionRenderer renderer)
+{
+    Renderer() = renderer;
+}
+
 TFigureClipboard &TFigureClipboard::Instance()
 {
     static TFigureClipboard clipboard;
@@ -47,6 +62,15 @@ bool TFigureClipboard::CopyFigures(const TEinzelEtikett &label)
     }
     auto *data = new QMimeData;
     data->setData(QString::fromLatin1(kMimeType), block);
+    // The picture is offered as well; a failure there leaves the block alone.
+    if (SelectionRenderer render = Renderer()) {
+        try {
+            const QImage picture = render(label);
+            if (!picture.isNull())
+                data->setImageData(picture);
+        } catch (const std::exception &) {
+        }
+    }
     clipboard->setMimeData(data);
     return true;
 }

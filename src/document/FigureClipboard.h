@@ -10,6 +10,7 @@
 #include "document/TEinzelEtikett.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 class TFigureClipboard : public TLabelClipboard {
@@ -31,4 +32,9 @@ public:
     std::vector<std::unique_ptr<TFigure>> PasteFigures(ViewContext *owner) override;
     // Whether the private block is on the clipboard.
     bool CanPaste() const;
+
+    // A picture of the selection that the copy offers besides the block (the
+    // export code sets it; none: the block alone).
+    using SelectionRenderer = QImage (*)(const TEinzelEtikett &label);
+    static void SetSelectionRenderer(SelectionRenderer renderer);
 };

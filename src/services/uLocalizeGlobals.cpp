@@ -103,6 +103,8 @@ constexpr TLocalizeDefault Defaults[] = {
      "Einige Zeichen lassen sich in der Datei %s nicht speichern und wurden durch \"?\" ersetzt."},
     {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element markiert."},
     {"Default", "IDS_CANNOTPASTE", "Es konnte kein Element eingefügt werden"},
+    {"Default", "IDS_EXPORTCAPTION", "Auswahl exportieren"},
+    {"Default", "IDS_EXPORTFILTER", "Windows-Metadatei (*.wmf)"},
 
     // Fills and gradient presets
     {"Default", "IDS_FILL1", "Die Füllung ist beschädigt: %s"},
