@@ -1,0 +1,265 @@
+#include "printing/dialogs/TQtPrinter.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+namespace {
+
+class TQtDeviceSettings : public TPrinterDeviceSettings {
+public:
+    QPageLayout layout;
+    int copies = 1;
+    int resolution = 0;
+    QPrinter::ColorMode colorMode = QPrinter::Color;
+    QPrinter::DuplexMode duplex = QPrinter::DuplexNone;
+    QPrinter::PaperSource paperSource = QPrinter::Auto;
+};
+
+bool SaneSize(const QSizeF &size)
+{
+    return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0.0 &&
+           size.height() > 0.0 && size.width() < 10000.0 && size.height() < 10000.0;
+}
+
+QPageSize StockPage(const QSizeF &portraitSizeMM)
+{
+    const QSizeF size = SaneSize(portraitSizeMM) ? portraitSizeMM : QSizeF(210.0, 297.0);
+    return QPageSize(size, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+}
+
+} // namespace
+
+// --- the printer -------------------------------------------------------------
+
+TQtPrinter::TQtPrinter(const QPrinterInfo &info) : m_info(info) {}
+
+TQtPrinter::~TQtPrinter() = default;
+
+QPrinter &TQtPrinter::Device() const
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(m_info, QPrinter::HighResolution);
+        m_printer->setFullPage(false);
+    }
+    return *m_printer;
+}
+
+bool TQtPrinter::IsValid() const
+{
+    return !m_info.isNull() && Device().isValid();
+}
+
+TPrinterInfo TQtPrinter::Info() const
+{
+    TPrinterInfo info;
+    info.printerName = m_info.printerName();
+    info.port = m_info.location();
+    info.driverName = m_info.makeAndModel();
+    info.comment = m_info.description();
+    info.location = m_info.location();
+    return info;
+}
+
+int TQtPrinter::State() const
+{
+    return int(m_info.state());
+}
+
+int TQtPrinter::Dpi() const
+{
+    return Device().resolution();
+}
+
+int TQtPrinter::MaxCopies() const
+{
+    return Device().supportsMultipleCopies() ? 99 : 1;
+}
+
+QMarginsF TQtPrinter::NonPrintableMM(const QSizeF &portraitSizeMM, bool landscape) const
+{
+    QPrinter &p = Device();
+    const QPageLayout saved = p.pageLayout();
+    p.setPageSize(StockPage(portraitSizeMM));
+    p.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QRectF paper = p.paperRect(QPrinter::Millimeter);
+    const QRectF page = p.pageRect(QPrinter::Millimeter);
+    p.setPageLayout(saved);
+    return QMarginsF(std::max(0.0, page.left() - paper.left()), std::max(0.0, page.top() - paper.top()),
+                     std::max(0.0, paper.right() - page.right()), std::max(0.0, paper.bottom() - page.bottom()));
+}
+
+bool TQtPrinter::Landscape() const
+{
+    return Device().pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void TQtPrinter::SetLandscape(bool landscape)
+{
+    Device().setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+std::unique_ptr<TPrinterDeviceSettings> TQtPrinter::SaveDeviceSettings() const
+{
+    QPrinter &p = Device();
+    auto s = std::make_unique<TQtDeviceSettings>();
+    s->layout = p.pageLayout();
+    s->copies = p.copyCount();
+    s->resolution = p.resolution();
+    s->colorMode = p.colorMode();
+    s->duplex = p.duplex();
+    s->paperSource = p.paperSource();
+    return s;
+}
+
+void TQtPrinter::RestoreDeviceSettings(const TPrinterDeviceSettings &settings)
+{
+    const auto *s = dynamic_cast<const TQtDeviceSettings *>(&settings);
+    if (!s)
+        return;
+    QPrinter &p = Device();
+    p.setPageLayout(s->layout);
+    p.setCopyCount(s->copies);
+    if (s->resolution > 0)
+        p.setResolution(s->resolution);
+    p.setColorMode(s->colorMode);
+    p.setDuplex(s->duplex);
+    p.setPaperSource(s->paperSource);
+}
+
+void TQtPrinter::ResetDeviceSettings()
+{
+    m_printer.reset();
+    Device();
+}
+
+std::unique_ptr<TPrintTarget> TQtPrinter::CreateTarget()
+{
+    return std::make_unique<TQtPrintTarget>(Device());
+}
+
+// --- the job -------------------------------------------------------------------
+
+TQtPrintTarget::TQtPrintTarget(QPrinter &printer) : m_printer(printer)
+{
+    m_printer.setFullPage(false);
+}
+
+TQtPrintTarget::~TQtPrintTarget()
+{
+    if (IsActive())
+        Abort();
+}
+
+void TQtPrintTarget::SetPageSizeMM(const QSizeF &portraitSizeMM)
+{
+    m_printer.setPageSize(StockPage(portraitSizeMM));
+}
+
+void TQtPrintTarget::SetOrientation(bool landscape)
+{
+    m_printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool TQtPrintTarget::Landscape() const
+{
+    return m_printer.pageLayout().orientation() == QPageLayout::Landscape;
+}
+
+void TQtPrintTarget::SetCopies(int copies)
+{
+    m_printer.setCopyCount(std::clamp(copies, 1, 99));
+}
+
+int TQtPrintTarget::MaxCopies() const
+{
+    return m_printer.supportsMultipleCopies() ? 99 : 1;
+}
+
+bool TQtPrintTarget::Begin(const QString &title)
+{
+    if (IsActive()) {
+        m_error = QStringLiteral("Der Druckauftrag läuft bereits.");
+        return false;
+    }
+    m_error.clear();
+    m_aborted = false;
+    m_printer.setDocName(title);
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_printer)) {
+        m_painter.reset();
+        m_error = QStringLiteral("Der Drucker %1 kann nicht geöffnet werden.").arg(m_printer.printerName());
+        return false;
+    }
+    return true;
+}
+
+bool TQtPrintTarget::IsActive() const
+{
+    return m_painter && m_painter->isActive();
+}
+
+QPainter *TQtPrintTarget::Painter()
+{
+    return IsActive() ? m_painter.get() : nullptr;
+}
+
+QPaintDevice *TQtPrintTarget::PaintDevice()
+{
+    return &m_printer;
+}
+
+int TQtPrintTarget::Dpi() const
+{
+    return m_printer.resolution();
+}
+
+QPoint TQtPrintTarget::Offsets() const
+{
+    return m_printer.pageRect(QPrinter::DevicePixel).topLeft().toPoint();
+}
+
+bool TQtPrintTarget::NewPage()
+{
+    return IsActive() && m_printer.newPage();
+}
+
+bool TQtPrintTarget::End(QString *errorText)
+{
+    if (!IsActive()) {
+        if (m_error.isEmpty())
+            m_error = m_aborted ? QStringLiteral("Der Druckauftrag wurde abgebrochen.")
+                                : QStringLiteral("Es läuft kein Druckauftrag.");
+        if (errorText)
+            *errorText = m_error;
+        return false;
+    }
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    const bool ok = ended && m_printer.printerState() != QPrinter::Error;
+    if (!ok)
+        m_error = QStringLiteral("Der Druckauftrag an %1 ist fehlgeschlagen.").arg(m_printer.printerName());
+    if (errorText)
+        *errorText = ok ? QString() : m_error;
+    return ok;
+}
+
+void TQtPrintTarget::Abort()
+{
+    m_aborted = true;
+    if (IsActive()) {
+        m_printer.abort();
+        m_painter->end();
+    }
+    m_painter.reset();
+}
+
+// --- the source ----------------------------------------------------------------
+
+std::vector<std::unique_ptr<TPrinter>> TQtPrinterSource::Printers()
+{
+    std::vector<std::unique_ptr<TPrinter>> printers;
+    for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
+        printers.push_back(std::make_unique<TQtPrinter>(info));
+    return printers;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The installed (CUPS) printers through Qt's print support: the printer
+// source registered by InstallPrinterSupport, one printer per QPrinterInfo,
+// and its job on a QPrinter.
+#include "printing/TPrinterSupport.h"
+
+#include <QPrinterInfo>
+#include <memory>
+
+class QPrinter;
+
+class TQtPrinter : public TPrinter {
+public:
+    explicit TQtPrinter(const QPrinterInfo &info);
+    ~TQtPrinter() override;
+
+    QString DeviceName() const override { return m_info.printerName(); }
+    // CUPS has no ports: the location stands in.
+    QString PortName() const override { return m_info.location(); }
+    bool IsDefault() const override { return m_info.isDefault(); }
+    bool IsValid() const override;
+    TPrinterInfo Info() const override;
+    int State() const override;
+
+    int Dpi() const override;
+    int MaxCopies() const override;
+    QList<QPageSize> PaperSizes() const override { return m_info.supportedPageSizes(); }
+    QMarginsF NonPrintableMM(const QSizeF &portraitSizeMM, bool landscape) const override;
+    bool Landscape() const override;
+    void SetLandscape(bool landscape) override;
+
+    std::unique_ptr<TPrinterDeviceSettings> SaveDeviceSettings() const override;
+    void RestoreDeviceSettings(const TPrinterDeviceSettings &settings) override;
+    void ResetDeviceSettings() override;
+    std::unique_ptr<TPrintTarget> CreateTarget() override;
+
+    // The printer's device settings (made on first use).
+    QPrinter &Device() const;
+    const QPrinterInfo &PrinterInfoQt() const { return m_info; }
+
+private:
+    QPrinterInfo m_info;
+    mutable std::unique_ptr<QPrinter> m_printer;
+};
+
+// A job on a QPrinter: fullPage off, offsets from the printable area's
+// corner, the driver's copies.
+class TQtPrintTarget : public TPrintTarget {
+public:
+    // printer is not owned and must outlive the job.
+    explicit TQtPrintTarget(QPrinter &printer);
+    ~TQtPrintTarget() override;
+
+    void SetPageSizeMM(const QSizeF &portraitSizeMM) override;
+    void SetOrientation(bool landscape) override;
+    bool Landscape() const override;
+    void SetCopies(int copies) override;
+    int MaxCopies() const override;
+
+    bool Begin(const QString &title) override;
+    bool IsActive() const override;
+    QPainter *Painter() override;
+    QPaintDevice *PaintDevice() override;
+    int Dpi() const override;
+    QPoint Offsets() const override;
+    bool NewPage() override;
+    bool End(QString *errorText = nullptr) override;
+    void Abort() override;
+    bool Aborted() const override { return m_aborted; }
+    QString ErrorText() const override { return m_error; }
+
+    QPrinter &Device() { return m_printer; }
+
+private:
+    QPrinter &m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    bool m_aborted = false;
+    QString m_error;
+};
+
+// The source of the installed printers: QPrinterInfo::availablePrinters().
+class TQtPrinterSource : public TPrinterSource {
+public:
+    std::vector<std::unique_ptr<TPrinter>> Printers() override;
+};
