@@ -4,6 +4,7 @@
 // Errors go to stderr in German: at most one line with the reason, then the
 // message the program would show (it names the file). Exit status 0 on
 // success, 1 on an error, 2 on a usage mistake.
+#include "app/BatchExport.h"
 #include "core/TScriptedUiServices.h"
 #include "core/Version.h"
 #include "document/Etifiler.h"
@@ -14,6 +15,7 @@
 #include "services/TLocalizer.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +35,7 @@ int UsageError(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     std::fputs(kUsage, stderr);
+    std::fputs(kBatchExportUsage, stderr);
     return 2;
 }
 
@@ -169,7 +172,12 @@ int Convert(const QStringList &args)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Text is measured and drawn through Qt's fonts, which need a GUI
+    // application; the program never opens a window, so it runs on the
+    // offscreen platform unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QCoreApplication::setApplicationName(QStringLiteral("Ravelin"));
     // The localiser comes first: messages are looked up by key. The command
@@ -198,11 +206,14 @@ int main(int argc, char **argv)
         status = 0;
     } else if (command == QLatin1String("--help")) {
         std::fputs(kUsage, stdout);
+        std::fputs(kBatchExportUsage, stdout);
         status = 0;
     } else if (command == QLatin1String("info")) {
         status = Info(args.mid(1));
     } else if (command == QLatin1String("convert")) {
         status = Convert(args.mid(1));
+    } else if (command == QLatin1String("export")) {
+        status = BatchExport(args.mid(1));
     } else {
         status = UsageError(QStringLiteral("Unbekannter Befehl: %1").arg(command));
     }
