@@ -3,6 +3,8 @@
 #include "services/TZKRegIniFile.h"
 
 #include <QCoreApplication>
+#include "services/TLocalizer.h"
+
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -60,13 +62,13 @@ void TPdfPrintTarget::SetOrientation(bool landscape)
 bool TPdfPrintTarget::Begin(const QString &title)
 {
     if (IsActive()) {
-        m_error = QStringLiteral("Der Druckauftrag läuft bereits.");
+        m_error = Localizer().GetText(QStringLiteral("IDS_PRINTJOBRUNNING"));
         return false;
     }
     m_error.clear();
     m_aborted = false;
     if (m_fileName.isEmpty()) {
-        m_error = QStringLiteral("Kein Dateiname für die PDF-Datei angegeben.");
+        m_error = Localizer().GetText(QStringLiteral("IDS_PRINTJOBNOFILE"));
         return false;
     }
     m_file = std::make_unique<QSaveFile>(m_fileName);
@@ -82,7 +84,7 @@ bool TPdfPrintTarget::Begin(const QString &title)
     m_writer->setPageLayout(Layout());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_writer.get())) {
-        m_error = QStringLiteral("Die PDF-Datei kann nicht begonnen werden.");
+        m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {m_fileName});
         Close();
         return false;
     }
@@ -126,8 +128,8 @@ bool TPdfPrintTarget::End(QString *errorText)
 {
     if (!IsActive()) {
         if (m_error.isEmpty())
-            m_error = m_aborted ? QStringLiteral("Der Druckauftrag wurde abgebrochen.")
-                                : QStringLiteral("Es läuft kein Druckauftrag.");
+            m_error = m_aborted ? Localizer().GetText(QStringLiteral("IDS_PRINTJOBABORTED"))
+                                : Localizer().GetText(QStringLiteral("IDS_PRINTJOBNOJOB"));
         if (errorText)
             *errorText = m_error;
         return false;
@@ -141,7 +143,7 @@ bool TPdfPrintTarget::End(QString *errorText)
         if (!ok)
             m_error = m_file->errorString();
     } else {
-        m_error = m_file->errorString().isEmpty() ? QStringLiteral("Die PDF-Datei konnte nicht geschrieben werden.")
+        m_error = m_file->errorString().isEmpty() ? Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {m_fileName})
                                                   : m_file->errorString();
         m_file->cancelWriting();
     }

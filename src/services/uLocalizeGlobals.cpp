@@ -91,6 +91,20 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_CHILDSAVE3", "Die Datei %s wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?"},
     {"Default", "IDS_DATEIEXT", "rvn"},
 
+    // Main window: caption, new and open, manual, error display, tool bars
+    {"Default", "IDS_MASTERCAPTION", "Ravelin"},
+    {"Default", "IDS_MASTERMSG1", "Datei öffnen"},
+    {"Default", "IDS_MASTERMSG2", "RVL-Datei (*.rvn)|*.rvn;*.rvl|alle Dateien (*.*)|*.*"},
+    {"Default", "IDS_MASTERVORSCHAU", "Vorschau"},
+    {"Default", "IDS_DATEINAME", "Datei"},
+    {"Default", "IDS_NOPDFFILE", "Die Anleitungsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu."},
+    {"Default", "IDS_NOACROBAT",
+     "Der Adobe Acrobat Reader konnte nicht gestartet werden. Bitte installieren Sie ihn neu."},
+    {"Default", "IDS_ERROR", "Ein Problem ist aufgetreten:"},
+    {"Default", "IDS_MASTERABOUT", "Ravelin\n%s\nCD- und DVD-Hüllen, Ringetiketten und Etikettenbögen"},
+    {"Default", "IDS_MASTERRASTER", "%.1f mm"},
+    {"Default", "IDS_MASTERSTIFT", "%s mm"},
+
     // Document file: loading, saving, clipboard
     {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
     {"Default", "IDS_CANNOTREADFILE", "Die Datei %s konnte nicht geladen werden."},
@@ -123,6 +137,12 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_DC_UNGUELTIG", "DC ist ungültig"},
     {"Default", "IDS_KONTUR_DEFEKT", "Die Konturdaten sind beschädigt: %s"},
 
+    // Metafiles
+    {"Default", "IDS_ZKMETA_WMFFORMAT", "falsches WMF Format"},
+    {"Default", "IDS_ZKMETA_EMFFORMAT", "falsches EMF Format"},
+    {"Default", "IDS_ZKMETA_KEINCLIPBOARD", "kein MetaFile in der Zwischenablage"},
+    {"Default", "IDS_ZKMETA_WMFCOPY", "TZKWMF.CopyToClipboard noch nicht implementiert"},
+
     // Auto-shape registry
     {"Default", "IDS_AUTOSHAPE_DOPPELT", "Doppelter ShapeName registriert: <%s>"},
     {"Default", "IDS_AUTOSHAPE_UNBEKANNT", "AutoShape ist nicht registriert: %s"},
@@ -152,6 +172,35 @@ constexpr TLocalizeDefault Defaults[] = {
      "Grafiken (*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf)|*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
     {"Default", "IDS_PICTURETITLE", "Grafik einfügen"},
 
+    // Printing on label sheets: the progress window, the print selection
+    {"Default", "IDS_DLGDRUCKABBRECHENMSG1", "Drucke Seite %d"},
+    {"Default", "IDS_DLGDRUCKABBRECHENMSG2", "Drucke Design %d auf Seite %d"},
+    {"Default", "IDS_DLGDRUCKABBRECHENMSG3", "Die Seite wird zum Drucker gesendet."},
+    {"Default", "IDS_DLGDRUCKENCAPTION", "Drucken"},
+    {"Default", "IDS_NICHTSZUDRUCKEN", "Es ist nichts zu drucken."},
+
+    // Printers, print jobs and the print position
+    {"Default", "IDS_PRINTSUPP1", "Die Eigenschaftenseite kann nicht angezeigt werden: DeviceMode=0"},
+    {"Default", "IDS_PRINTSUPP2", "Standarddrucker"},
+    {"Default", "IDS_PRINTSUPP3", "Bereit"},
+    {"Default", "IDS_PRINTSUPP4", "Der Drucker ist beschäftigt bzw nicht bereit. (%x)."},
+    {"Default", "IDS_PRINTJOBNOFILE", "Für die PDF-Datei ist kein Name angegeben."},
+    {"Default", "IDS_PRINTJOBRUNNING", "Der Druckauftrag läuft bereits."},
+    {"Default", "IDS_PRINTJOBNOJOB", "Es läuft kein Druckauftrag."},
+    {"Default", "IDS_PRINTJOBABORTED", "Der Druckauftrag wurde abgebrochen."},
+    {"Default", "IDS_PRINTJOBPDFFAILED", "Die PDF-Datei %s konnte nicht geschrieben werden."},
+    {"Default", "IDS_PRINTJOBOPENFAILED", "Der Drucker %s kann nicht geöffnet werden."},
+    {"Default", "IDS_PRINTJOBFAILED", "Der Druckauftrag an %s ist fehlgeschlagen."},
+    {"Default", "IDS_PRINTPDFCAPTION", "PDF-Datei speichern"},
+    {"Default", "IDS_PRINTPDFFILTER", "PDF-Dateien (*.pdf)|*.pdf|alle Dateien (*.*)|*.*"},
+    {"Default", "IDS_DLGPOSDRUCKMSG1", "mm nach rechts"},
+    {"Default", "IDS_DLGPOSDRUCKMSG2", "mm nach links"},
+    {"Default", "IDS_DLGPOSDRUCKMSG3", "keine Verschiebung"},
+    {"Default", "IDS_DLGPOSDRUCKMSG4", "mm nach unten"},
+    {"Default", "IDS_DLGPOSDRUCKMSG5", "mm nach oben"},
+    {"Default", "IDS_DLGPOSDRUCKMSG6", "Etikett nicht zugewiesen"},
+    {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker"},
+
     // The service itself
     {"Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt"},
     {"Localizer", "FileMissing", "Die zu verschlüsselnde Sprachdatei %s exisitert nicht"},
@@ -172,6 +221,22 @@ constexpr TLocalizeDefault Defaults[] = {
 // Window texts that the program fills at run time.
 constexpr TLocalizeExclusion Exclusions[] = {
     {"TDlgVideoFelder", "lbFelder", "Items"},
+    // The printer windows: printer names and the printer's texts
+    {"TZKDruckDlg", "cbDrucker", "Items"},
+    {"TZKDruckDlg", "lblTypWert", ""},
+    {"TZKDruckDlg", "lblOrtWert", ""},
+    {"TZKDruckDlg", "lblKommentarWert", ""},
+    {"TRVLDruckDlg", "cbDrucker", "Items"},
+    {"TRVLDruckDlg", "lblTypWert", ""},
+    {"TRVLDruckDlg", "lblOrtWert", ""},
+    {"TRVLDruckDlg", "lblKommentarWert", ""},
+    {"TDlgSelPrinter", "lbDrucker", "Items"},
+    {"TDlgDruckPosition2", "lblWaagrecht", ""},
+    {"TDlgDruckPosition2", "lblSenkrecht", ""},
+    // The main window: the grid spacing, the font list and the font sizes
+    {"TMaster", "btnRaster", "Caption"},
+    {"TMaster", "cbFontName", "Items"},
+    {"TMaster", "cbFontSize", "Items"},
 };
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "core/Errors.h"
 #include "printing/TPdfPrintTarget.h"
 #include "printing/TPrinterSupport.h"
+#include "printing/dialogs/TDlgDruckPosition2.h"
 #include "printing/dialogs/TDlgPdfAufloesung.h"
+#include "printing/dialogs/TDlgSelPrinter.h"
 #include "printing/dialogs/TQtPrinter.h"
 #include "printing/dialogs/TZKDruckDlg.h"
 #include "services/TLocalizer.h"
@@ -17,6 +19,8 @@ void InstallPrinterSupport()
     TZKDruckDlg::Install();
     TRVLDruckDlg::Install();
     TDlgPdfAufloesung::Install();
+    TDlgSelPrinter::Install();
+    TDlgDruckPosition2::Install();
 }
 
 bool ShowPrinterProperties(QWidget *owner)
@@ -48,12 +52,10 @@ bool ShowPrinterProperties(QWidget *owner)
 
 void ShowPrinterSetup(QWidget *parent)
 {
-    (void)parent;
+    TDlgSelPrinter::Execute(parent);
 }
 
 bool ShowPrintPosition(QWidget *parent, const TEtikett *stock)
 {
-    (void)parent;
-    (void)stock;
-    return false;
+    return TDlgDruckPosition2::Execute(stock, parent);
 }

@@ -1,5 +1,7 @@
 #include "printing/dialogs/TQtPrinter.h"
 
+#include "services/TLocalizer.h"
+
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
@@ -179,7 +181,7 @@ int TQtPrintTarget::MaxCopies() const
 bool TQtPrintTarget::Begin(const QString &title)
 {
     if (IsActive()) {
-        m_error = QStringLiteral("Der Druckauftrag läuft bereits.");
+        m_error = Localizer().GetText(QStringLiteral("IDS_PRINTJOBRUNNING"));
         return false;
     }
     m_error.clear();
@@ -188,7 +190,7 @@ bool TQtPrintTarget::Begin(const QString &title)
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&m_printer)) {
         m_painter.reset();
-        m_error = QStringLiteral("Der Drucker %1 kann nicht geöffnet werden.").arg(m_printer.printerName());
+        m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBOPENFAILED"), {m_printer.printerName()});
         return false;
     }
     return true;
@@ -228,8 +230,8 @@ bool TQtPrintTarget::End(QString *errorText)
 {
     if (!IsActive()) {
         if (m_error.isEmpty())
-            m_error = m_aborted ? QStringLiteral("Der Druckauftrag wurde abgebrochen.")
-                                : QStringLiteral("Es läuft kein Druckauftrag.");
+            m_error = m_aborted ? Localizer().GetText(QStringLiteral("IDS_PRINTJOBABORTED"))
+                                : Localizer().GetText(QStringLiteral("IDS_PRINTJOBNOJOB"));
         if (errorText)
             *errorText = m_error;
         return false;
@@ -238,7 +240,7 @@ bool TQtPrintTarget::End(QString *errorText)
     m_painter.reset();
     const bool ok = ended && m_printer.printerState() != QPrinter::Error;
     if (!ok)
-        m_error = QStringLiteral("Der Druckauftrag an %1 ist fehlgeschlagen.").arg(m_printer.printerName());
+        m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBFAILED"), {m_printer.printerName()});
     if (errorText)
         *errorText = ok ? QString() : m_error;
     return ok;
