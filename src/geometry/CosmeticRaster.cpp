@@ -71,15 +71,27 @@ void CosmeticRaster::Line(QPoint a, QPoint b)
     }
     iMin = std::max(iMin, 0LL);
     iMax = std::min(iMax, n - 1);
-    const bool wide = major >= (1LL << 30);
+    if (iMin > iMax) {
+        if (m_patternLength > 0)
+            m_phase = (m_phase + n) % m_patternLength;
+        return;
+    }
+    // Bresenham in closed form: the minor step of step i is
+    // (2 i minor + major) div (2 major), rounding half away from the start.
+    // It is worked out once (in 128 bits, for lines across the whole int
+    // range) and then carried on from step to step.
+    const long long den = 2 * major;
+    const __int128 num0 = static_cast<__int128>(2) * iMin * minor + major;
+    long long m = static_cast<long long>(num0 / den);
+    long long rem = static_cast<long long>(num0 % den);
     for (long long i = iMin; i <= iMax; ++i) {
-        // Bresenham in closed form: the minor step rounds half away from
-        // the start. Lines across the whole int range overflow 64 bits in
-        // the product; they take 128-bit arithmetic, all others the cheap one.
-        const long long m =
-            wide ? static_cast<long long>((static_cast<__int128>(2) * i * minor + major) /
-                                          (static_cast<__int128>(2) * major))
-                 : (2 * i * minor + major) / (2 * major);
+        if (i > iMin) {
+            rem += 2 * minor;
+            if (rem >= den) {
+                rem -= den;
+                ++m;
+            }
+        }
         const long long x = xMajor ? x0 + sx * i : x0 + sx * m;
         const long long y = xMajor ? y0 + sy * m : y0 + sy * i;
         if (x < m_bounds.left || x >= m_bounds.right || y < m_bounds.top || y >= m_bounds.bottom)

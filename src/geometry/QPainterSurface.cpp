@@ -249,9 +249,10 @@ void QPainterSurface::SyncClip()
     }
     if (!clip)
         m_painter->setClipping(false);
-    else if (m_raster)
-        m_painter->setClipRegion(clip->ToQRegion());
-    else
+    else if (m_raster) {
+        m_appliedClipRegion = clip->ToQRegion();
+        m_painter->setClipRegion(m_appliedClipRegion);
+    } else
         m_painter->setClipPath(clip->Path());
     m_appliedClip = clip;
     m_clipValid = true;
@@ -340,10 +341,55 @@ QPen QPainterSurface::WidePen() const
     return pen;
 }
 
+std::optional<QPainterSurface::DirectPixels> QPainterSurface::Direct() const
+{
+    // Only while the painter's clip is the one SyncClip set.
+    if (!m_raster || !Ready() || !m_clipValid || m_painter->device()->devType() != QInternal::Image)
+        return std::nullopt;
+    const auto *image = static_cast<const QImage *>(m_painter->device());
+    const QImage::Format f = image->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    if (!m_painter->deviceTransform().isIdentity() || m_painter->opacity() != 1.0)
+        return std::nullopt;
+    // The painter writes into these very bytes; constBits() keeps the image
+    // from detaching under it.
+    return DirectPixels{const_cast<uchar *>(image->constBits()), image->bytesPerLine(), image->rect()};
+}
+
+QRegion QPainterSurface::DirectClip(const DirectPixels &direct) const
+{
+    if (!m_appliedClip)
+        return QRegion(direct.device);
+    return m_appliedClipRegion.intersected(direct.device);
+}
+
 void QPainterSurface::PaintRuns(const QVector<QRect> &runs, const QBrush &brush)
 {
     if (runs.isEmpty())
         return;
+    // Opaque copies into an image, unclipped or clipped to one rectangle,
+    // go straight into its pixels.
+    if (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
+        m_painter->compositionMode() == QPainter::CompositionMode_SourceOver) {
+        if (const std::optional<DirectPixels> direct = Direct()) {
+            const QRegion clip = DirectClip(*direct);
+            if (clip.rectCount() <= 1) {
+                const QRect bounds = clip.boundingRect();
+                const QRgb value = brush.color().rgb() | 0xff000000u;
+                for (const QRect &run : runs) {
+                    const QRect r = run.intersected(bounds);
+                    if (r.isEmpty())
+                        continue;
+                    for (int y = r.top(); y <= r.bottom(); ++y) {
+                        auto *line = reinterpret_cast<QRgb *>(direct->bits + y * direct->stride);
+                        std::fill(line + r.left(), line + r.right() + 1, value);
+                    }
+                }
+                return;
+            }
+        }
+    }
     m_painter->setPen(Qt::NoPen);
     m_painter->setBrush(brush);
     m_painter->drawRects(runs);
@@ -914,6 +960,8 @@ void QPainterSurface::StretchImage(const TRect &dest, const QImage &image, const
     if (d.isEmpty() || s.isEmpty())
         return;
     SyncClip();
+    if (!flipX && !flipY && DirectStretch(d, image, s))
+        return;
     QImage src = image;
     QRectF from(s);
     if (flipX || flipY) {
@@ -926,4 +974,42 @@ void QPainterSurface::StretchImage(const TRect &dest, const QImage &image, const
     m_painter->drawImage(QRectF(d), src, from);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+bool QPainterSurface::DirectStretch(const QRect &dest, const QImage &image, const QRect &source)
+{
+    // Nearest-pixel copies of an opaque image: what drawImage does, without
+    // its per-pixel transform through the clip's spans.
+    if (image.format() != QImage::Format_RGB32 || GetStretchMode() == StretchMode::Halftone ||
+        CopyModeComposition(GetCopyMode()) != QPainter::CompositionMode_SourceOver)
+        return false;
+    const std::optional<DirectPixels> direct = Direct();
+    if (!direct)
+        return false;
+    const QRect src = source.intersected(image.rect());
+    if (src != source)
+        return false;
+    const QRegion clip = DirectClip(*direct).intersected(dest);
+    if (clip.isEmpty())
+        return true;
+    const QRect box = clip.boundingRect();
+    // The source pixel under each target pixel's centre, in exact integers.
+    const auto under = [](int t, int destStart, int destSize, int sourceStart, int sourceSize) {
+        const long long k = (2LL * (t - destStart) + 1) * sourceSize / (2LL * destSize);
+        return std::clamp(static_cast<int>(sourceStart + k), sourceStart, sourceStart + sourceSize - 1);
+    };
+    std::vector<int> columns(static_cast<size_t>(box.width()));
+    for (int x = box.left(); x <= box.right(); ++x)
+        columns[static_cast<size_t>(x - box.left())] = under(x, dest.left(), dest.width(), source.left(), source.width());
+    for (const QRect &r : clip) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const int sy = under(y, dest.top(), dest.height(), source.top(), source.height());
+            const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(sy));
+            auto *to = reinterpret_cast<QRgb *>(direct->bits + y * direct->stride);
+            const int *map = columns.data() + (r.left() - box.left());
+            for (int x = r.left(); x <= r.right(); ++x)
+                to[x] = from[*map++] | 0xff000000u;
+        }
+    }
+    return true;
 }

@@ -93,6 +93,19 @@ private:
     // Fills with the current brush and raster operation.
     void FillPainterPath(const QPainterPath &path);
     void PaintRuns(const QVector<QRect> &runs, const QBrush &brush);
+    // The pixels of the image the painter draws on, when they can be written
+    // straight (an RGB32 or ARGB32 image, no transform, full opacity): the
+    // raster engine's span machinery costs more than the writes themselves
+    // for the many small runs of one-pixel lines and clipped stretches.
+    struct DirectPixels {
+        uchar *bits = nullptr;
+        qsizetype stride = 0;
+        QRect device;
+    };
+    std::optional<DirectPixels> Direct() const;
+    // The rectangles the current clip lets through, within the device.
+    QRegion DirectClip(const DirectPixels &direct) const;
+    bool DirectStretch(const QRect &dest, const QImage &image, const QRect &source);
     void DrawTextRun(const TextRun &run, const QString &text, uint32_t options, const TRect *rect);
 
     std::unique_ptr<QPainter> m_ownPainter;
@@ -103,4 +116,5 @@ private:
     GdiPath m_path;
     bool m_clipValid = false;
     std::optional<Region> m_appliedClip;
+    QRegion m_appliedClipRegion; // m_appliedClip as the raster engine's region
 };

@@ -697,6 +697,39 @@ TEST_F(SurfaceFixture, StretchImageTakesTheNearestPixel)
     EXPECT_EQ(img.pixel(17, 12), src.pixel(0, 0));
 }
 
+// Opaque lines and stretches into an RGB32 image are written straight into
+// its pixels; other formats go through the painter. Both must give the same
+// picture, clipped and unclipped. (Odd source sizes keep every target
+// pixel's centre off a source pixel's edge, where the painter's fixed-point
+// steps may round the other way.)
+TEST_F(SurfaceFixture, DirectPixelWritesMatchThePainter)
+{
+    QImage gradient(37, 23, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y)
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 7, y * 11, (x * y) % 256));
+    const auto scene = [&](QImage::Format format) {
+        QImage img = WhiteImage(120, 100).convertToFormat(format);
+        QPainterSurface s(&img);
+        DrawShapes(s);
+        s.StretchImage({60, 5, 117, 40}, gradient, gradient.rect());
+        s.StretchImage({3, 60, 20, 97}, gradient, QRect(5, 4, 21, 9));
+        for (const Region &clip : {Region::FromRect({10, 10, 70, 60}), Region::FromEllipse({20, 15, 110, 95})}) {
+            s.SelectClip(clip);
+            s.StretchImage({0, 0, 119, 99}, gradient, gradient.rect());
+            DrawShapes(s);
+        }
+        s.SelectClip(std::nullopt);
+        s.End();
+        return img.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage direct = scene(QImage::Format_RGB32);
+    const QImage painted = scene(QImage::Format_RGB888);
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            ASSERT_EQ(direct.pixel(x, y), painted.pixel(x, y)) << x << "," << y;
+}
+
 TEST_F(SurfaceFixture, RegionsFillFrameAndInvert)
 {
     QImage img = WhiteImage(40, 40);
