@@ -274,3 +274,75 @@ void TPrinterSupport::NotifyChanged()
 {
     Q_EMIT CurrentPrinterChanged();
 }
+
+// --- printers given by values ------------------------------------------------
+
+namespace {
+
+class TDescribedDeviceSettings : public TPrinterDeviceSettings {
+public:
+    int dpi = 0;
+    bool landscape = false;
+};
+
+} // namespace
+
+TPrinterInfo TDescribedPrinter::Info() const
+{
+    TPrinterInfo info;
+    info.printerName = m_d.name;
+    info.port = m_d.location;
+    info.driverName = m_d.makeAndModel;
+    info.comment = m_d.description;
+    info.location = m_d.location;
+    return info;
+}
+
+QMarginsF TDescribedPrinter::NonPrintableMM(const QSizeF &, bool landscape) const
+{
+    const QMarginsF m = m_d.nonPrintableMM;
+    if (!landscape)
+        return m;
+    // Turned by the landscape angle: 90 degrees brings the portrait's right
+    // edge to the top.
+    if (TPrinterSupport::LandscapeAngleOf(m_d.name) == 270)
+        return QMarginsF(m.bottom(), m.left(), m.top(), m.right());
+    return QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+}
+
+std::unique_ptr<TPrinterDeviceSettings> TDescribedPrinter::SaveDeviceSettings() const
+{
+    auto s = std::make_unique<TDescribedDeviceSettings>();
+    s->dpi = m_dpi;
+    s->landscape = m_landscape;
+    return s;
+}
+
+void TDescribedPrinter::RestoreDeviceSettings(const TPrinterDeviceSettings &settings)
+{
+    if (const auto *s = dynamic_cast<const TDescribedDeviceSettings *>(&settings)) {
+        m_dpi = s->dpi;
+        m_landscape = s->landscape;
+    }
+}
+
+void TDescribedPrinter::ResetDeviceSettings()
+{
+    m_dpi = m_d.dpi;
+    m_landscape = false;
+}
+
+std::unique_ptr<TPrintTarget> TDescribedPrinter::CreateTarget()
+{
+    auto target = std::make_unique<TPdfPrintTarget>(m_dpi);
+    target->SetOrientation(m_landscape);
+    return target;
+}
+
+std::vector<std::unique_ptr<TPrinter>> TListPrinterSource::Printers()
+{
+    std::vector<std::unique_ptr<TPrinter>> printers;
+    for (const TPrinterDescription &d : m_printers)
+        printers.push_back(std::make_unique<TDescribedPrinter>(d));
+    return printers;
+}

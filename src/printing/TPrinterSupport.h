@@ -123,6 +123,65 @@ public:
     virtual std::vector<std::unique_ptr<TPrinter>> Printers() = 0;
 };
 
+// A printer given by plain values: the printers of a list source (tests
+// inject them; a machine without CUPS has none). Its jobs write PDF files.
+struct TPrinterDescription {
+    QString name;
+    QString location;
+    QString description;
+    QString makeAndModel;
+    bool isDefault = false;
+    int state = 0;
+    bool valid = true;
+    int dpi = 600;
+    int maxCopies = 1;
+    bool supportsLandscape = true;
+    // Non-printable border in mm (left, top, right, bottom) in portrait.
+    QMarginsF nonPrintableMM;
+    QList<QPageSize> paperSizes{QPageSize(QPageSize::A4)};
+};
+
+class TDescribedPrinter : public TPrinter {
+public:
+    explicit TDescribedPrinter(const TPrinterDescription &description) : m_d(description) {}
+
+    const TPrinterDescription &Description() const { return m_d; }
+    QString DeviceName() const override { return m_d.name; }
+    QString PortName() const override { return m_d.location; }
+    bool IsDefault() const override { return m_d.isDefault; }
+    bool IsValid() const override { return m_d.valid; }
+    TPrinterInfo Info() const override;
+    int State() const override { return m_d.state; }
+    int Dpi() const override { return m_dpi; }
+    // The device setting "resolution", as a driver dialog would change it.
+    void SetDpi(int dpi) { m_dpi = dpi; }
+    int MaxCopies() const override { return m_d.maxCopies; }
+    QList<QPageSize> PaperSizes() const override { return m_d.paperSizes; }
+    bool SupportsLandscape() const override { return m_d.supportsLandscape; }
+    // The border turns with the page: landscape by the printer's angle.
+    QMarginsF NonPrintableMM(const QSizeF &portraitSizeMM, bool landscape) const override;
+    bool Landscape() const override { return m_landscape; }
+    void SetLandscape(bool landscape) override { m_landscape = landscape && m_d.supportsLandscape; }
+    std::unique_ptr<TPrinterDeviceSettings> SaveDeviceSettings() const override;
+    void RestoreDeviceSettings(const TPrinterDeviceSettings &settings) override;
+    void ResetDeviceSettings() override;
+    std::unique_ptr<TPrintTarget> CreateTarget() override;
+
+private:
+    TPrinterDescription m_d;
+    int m_dpi = m_d.dpi;
+    bool m_landscape = false;
+};
+
+class TListPrinterSource : public TPrinterSource {
+public:
+    explicit TListPrinterSource(QList<TPrinterDescription> printers) : m_printers(std::move(printers)) {}
+    std::vector<std::unique_ptr<TPrinter>> Printers() override;
+
+private:
+    QList<TPrinterDescription> m_printers;
+};
+
 class TPrinterSupport : public QObject {
     Q_OBJECT
 public:
