@@ -17,6 +17,15 @@ bool SaneSize(const QSizeF &size)
            size.height() > 0.0 && size.width() < 10000.0 && size.height() < 10000.0;
 }
 
+// Our text, with the system's reason behind it.
+QString WriteError(const QString &fileName, const QString &reason)
+{
+    QString text = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {fileName});
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
+}
+
 class TPdfDeviceSettings : public TPrinterDeviceSettings {
 public:
     bool landscape = false;
@@ -73,7 +82,7 @@ bool TPdfPrintTarget::Begin(const QString &title)
     }
     m_file = std::make_unique<QSaveFile>(m_fileName);
     if (!m_file->open(QIODevice::WriteOnly)) {
-        m_error = m_file->errorString();
+        m_error = WriteError(m_fileName, m_file->errorString());
         m_file.reset();
         return false;
     }
@@ -141,10 +150,9 @@ bool TPdfPrintTarget::End(QString *errorText)
     if (ok) {
         ok = m_file->commit();
         if (!ok)
-            m_error = m_file->errorString();
+            m_error = WriteError(m_fileName, m_file->errorString());
     } else {
-        m_error = m_file->errorString().isEmpty() ? Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {m_fileName})
-                                                  : m_file->errorString();
+        m_error = WriteError(m_fileName, m_file->errorString());
         m_file->cancelWriting();
     }
     m_file.reset();

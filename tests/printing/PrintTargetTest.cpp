@@ -127,7 +127,7 @@ TEST(PdfPrintTarget, FailuresAreReported)
     EXPECT_FALSE(unnamed.ErrorText().isEmpty());
     TPdfPrintTarget missing(600, dir.filePath(QStringLiteral("fehlt/x.pdf")));
     EXPECT_FALSE(missing.Begin(QStringLiteral("Ravelin")));
-    EXPECT_FALSE(missing.ErrorText().isEmpty());
+    EXPECT_TRUE(missing.ErrorText().startsWith(QStringLiteral("Die PDF-Datei "))) << qPrintable(missing.ErrorText());
     EXPECT_EQ(missing.Painter(), nullptr);
 
     // A disk that fills up while the file is written: End reports it and
@@ -155,7 +155,7 @@ TEST(PdfPrintTarget, FailuresAreReported)
     std::signal(SIGXFSZ, previousHandler);
     ASSERT_TRUE(begun) << qPrintable(target.ErrorText());
     EXPECT_FALSE(ended);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Die PDF-Datei "))) << qPrintable(error);
     EXPECT_FALSE(QFile::exists(full));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }

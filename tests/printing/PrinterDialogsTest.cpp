@@ -16,6 +16,7 @@
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QFile>
@@ -29,6 +30,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTimer>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -419,6 +421,33 @@ TEST_F(PrinterDialogs, PrinterChoiceAndLandscapeAngle)
     EXPECT_TRUE(dlg.Angle270Button()->isChecked());
     dlg.OkButton()->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PrinterDialogs, PdfPropertiesChooseTheResolution)
+{
+    ps().SelectPrinter(ps().PdfPrinterName());
+    auto answer = [](int button, bool ok) {
+        QTimer::singleShot(0, [button, ok] {
+            auto *dlg = qobject_cast<TDlgPdfAufloesung *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            dlg->DpiButton(button)->setChecked(true);
+            (ok ? dlg->OkButton() : dlg->CancelButton())->click();
+        });
+    };
+    int changed = 0;
+    QObject::connect(&ps(), &TPrinterSupport::CurrentPrinterChanged, [&changed] { ++changed; });
+    answer(2, true);
+    EXPECT_TRUE(ShowPrinterProperties(nullptr));
+    EXPECT_EQ(ps().Dpi(), 1200);
+    EXPECT_EQ(ps().CreatePrintTarget()->Dpi(), 1200);
+    EXPECT_EQ(Settings().ReadInteger(QStringLiteral("Druckoption\\PDF"), QStringLiteral("Aufloesung"), 0), 1200);
+    EXPECT_EQ(changed, 1);
+    answer(0, false);
+    EXPECT_FALSE(ShowPrinterProperties(nullptr));
+    EXPECT_EQ(ps().Dpi(), 1200);
+    // A printer of the list has no properties dialog of ours.
+    ps().SelectPrinter(QStringLiteral("Laser"));
+    EXPECT_FALSE(ShowPrinterProperties(nullptr));
 }
 
 // --- English texts ----------------------------------------------------------------------
