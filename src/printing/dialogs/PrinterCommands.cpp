@@ -46,6 +46,7 @@ bool ShowPrinterProperties(QWidget *owner)
     QPageSetupDialog dialog(&qt->Device(), owner);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    qt->DeviceSettingsChanged();
     ps.NotifyChanged();
     return true;
 }

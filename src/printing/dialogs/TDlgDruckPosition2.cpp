@@ -305,6 +305,8 @@ bool TDlgDruckPosition2::Testdruck()
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         if (dialog.exec() != QDialog::Accepted)
             return false;
+        if (auto *printer = dynamic_cast<TQtPrinter *>(&ps.Current()))
+            printer->DeviceSettingsChanged();
     }
     QString error;
     if (!PrintSheetOutline(*m_stock, m_data.OffsetX(), m_data.OffsetY(), *target, &error)) {

@@ -80,6 +80,10 @@ int TQtPrinter::MaxCopies() const
 
 QMarginsF TQtPrinter::NonPrintableMM(const QSizeF &portraitSizeMM, bool landscape) const
 {
+    for (const Border &b : m_borders) {
+        if (b.size == portraitSizeMM && b.landscape == landscape)
+            return b.margins;
+    }
     QPrinter &p = Device();
     const QPageLayout saved = p.pageLayout();
     p.setPageSize(StockPage(portraitSizeMM));
@@ -87,8 +91,13 @@ QMarginsF TQtPrinter::NonPrintableMM(const QSizeF &portraitSizeMM, bool landscap
     const QRectF paper = p.paperRect(QPrinter::Millimeter);
     const QRectF page = p.pageRect(QPrinter::Millimeter);
     p.setPageLayout(saved);
-    return QMarginsF(std::max(0.0, page.left() - paper.left()), std::max(0.0, page.top() - paper.top()),
-                     std::max(0.0, paper.right() - page.right()), std::max(0.0, paper.bottom() - page.bottom()));
+    const QMarginsF margins(std::max(0.0, page.left() - paper.left()), std::max(0.0, page.top() - paper.top()),
+                            std::max(0.0, paper.right() - page.right()),
+                            std::max(0.0, paper.bottom() - page.bottom()));
+    if (m_borders.size() >= 16)
+        m_borders.erase(m_borders.begin());
+    m_borders.push_back({portraitSizeMM, landscape, margins});
+    return margins;
 }
 
 bool TQtPrinter::Landscape() const
@@ -119,6 +128,7 @@ void TQtPrinter::RestoreDeviceSettings(const TPrinterDeviceSettings &settings)
     const auto *s = dynamic_cast<const TQtDeviceSettings *>(&settings);
     if (!s)
         return;
+    m_borders.clear();
     QPrinter &p = Device();
     p.setPageLayout(s->layout);
     p.setCopyCount(s->copies);
@@ -131,6 +141,7 @@ void TQtPrinter::RestoreDeviceSettings(const TPrinterDeviceSettings &settings)
 
 void TQtPrinter::ResetDeviceSettings()
 {
+    m_borders.clear();
     m_printer.reset();
     Device();
 }

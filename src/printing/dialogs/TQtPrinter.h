@@ -6,6 +6,7 @@
 
 #include <QPrinterInfo>
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -36,11 +37,22 @@ public:
 
     // The printer's device settings (made on first use).
     QPrinter &Device() const;
+    // Forgets the borders worked out so far (after the device settings were
+    // changed directly, as by QPageSetupDialog).
+    void DeviceSettingsChanged() { m_borders.clear(); }
     const QPrinterInfo &PrinterInfoQt() const { return m_info; }
 
 private:
     QPrinterInfo m_info;
     mutable std::unique_ptr<QPrinter> m_printer;
+    // Borders per paper and orientation: asking the driver is slow, and the
+    // editor asks on every repaint.
+    struct Border {
+        QSizeF size;
+        bool landscape;
+        QMarginsF margins;
+    };
+    mutable std::vector<Border> m_borders;
 };
 
 // A job on a QPrinter: fullPage off, offsets from the printable area's
