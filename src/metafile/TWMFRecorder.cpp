@@ -190,9 +190,10 @@ void TWMFRecorder::DeleteSlot(int slot)
 {
     if (slot < 0 || static_cast<std::size_t>(slot) >= m_slots.size())
         return;
-    // An object still selected in a state saved for a clip stays until the
-    // clip's RestoreDC.
-    if (m_emitted.clipped) {
+    // An object that the state saved for a clip selects stays until the
+    // clip's RestoreDC selects it again.
+    if (m_emitted.clipped && std::find(m_emitted.savedSlots.begin(), m_emitted.savedSlots.end(), slot) !=
+                                 m_emitted.savedSlots.end()) {
         m_pendingDelete.push_back(slot);
         return;
     }
@@ -309,6 +310,7 @@ void TWMFRecorder::SyncCommon()
         }
         if (want) {
             Emit(RecordBuilder(META_SAVEDC).Finish());
+            m_emitted.savedSlots = {m_emitted.pen, m_emitted.brush, m_emitted.font};
             Emit(RecordBuilder(META_INTERSECTCLIPRECT)
                      .i16(want->bottom)
                      .i16(want->right)

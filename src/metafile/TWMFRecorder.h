@@ -103,6 +103,7 @@ private:
         std::optional<int> stretchMode;
         std::optional<QPoint> position;
         bool clipped = false; // a SaveDC with a clip is outstanding
+        std::vector<int> savedSlots; // the objects that SaveDC's state selects
         std::optional<TRect> clip;
     };
 
@@ -134,7 +135,7 @@ private:
     int m_recordCount = 0;
     uint32_t m_maxRecordWords = 0;
     std::vector<bool> m_slots;
-    std::vector<int> m_pendingDelete; // replaced while a clip's SaveDC is outstanding
+    std::vector<int> m_pendingDelete; // replaced while a saved state still selects them
     Emitted m_emitted;
     GdiPath m_path;
     TRect m_drawn;
