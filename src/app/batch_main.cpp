@@ -5,6 +5,7 @@
 // message the program would show (it names the file). Exit status 0 on
 // success, 1 on an error, 2 on a usage mistake.
 #include "app/BatchExport.h"
+#include "app/BatchPrint.h"
 #include "core/TScriptedUiServices.h"
 #include "core/Version.h"
 #include "document/Etifiler.h"
@@ -28,6 +29,10 @@ const char kUsage[] =
     "Aufruf: ravelin-batch BEFEHL ...\n"
     "  info DOC                 Dateiformat, Etikettenbogen, Designs und Elemente als JSON\n"
     "  convert DOC -o OUT.rvn   laden und neu speichern (im aktuellen Format)\n"
+    "  print DOC -o OUT.pdf [--designs 1,3] [--count N] [--missing 1,2,5]\n"
+    "        [--mode labels|labels-interleaved|sheets|sheets-interleaved|offscreen]\n"
+    "        [--correction X,Y] [--landscape]\n"
+    "                           die Designs auf die Etikettenbögen drucken (PDF-Datei)\n"
     "  --help                   diese Hilfe\n"
     "  --version                Programmversion\n";
 
@@ -212,6 +217,8 @@ int main(int argc, char **argv)
         status = Info(args.mid(1));
     } else if (command == QLatin1String("convert")) {
         status = Convert(args.mid(1));
+    } else if (command == QLatin1String("print")) {
+        status = BatchPrint(args.mid(1), {UsageError, LoadFailed});
     } else if (command == QLatin1String("export")) {
         status = BatchExport(args.mid(1));
     } else {

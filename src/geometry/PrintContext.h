@@ -25,4 +25,7 @@ public:
     // The printer's physical printable-area offsets in printer pixels; the
     // scaled canvas subtracts them after scaling (InitForDevice kind 2).
     virtual QPoint PrintableAreaOffset() const { return {0, 0}; }
+
+    // The print job was aborted: painting stops after the current figure.
+    virtual bool PrintAborted() const { return false; }
 };

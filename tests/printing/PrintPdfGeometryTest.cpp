@@ -1,0 +1,463 @@
+// The printed sheets as poppler reads them back from the PDF job: every
+// label's rectangle at its origin plus the correction, the clip rectangles
+// by the half-gap and half-margin rules, the running numbers at their
+// positions, landscape pages turned by the driver's angle, the copies of a
+// one-label stock, the ring sheet's clipped areas (on the page and through
+// the 300 ppi off-screen bitmap), and no file left by an aborted job.
+#include "EtikettPrinterTestSupport.h"
+
+#include "printing/TPdfPrintTarget.h"
+#include "printing/TRecordingPrintTarget.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPtPerMM = 72.0 / 25.4;
+constexpr double kToleranceMM = 0.1;
+
+QString Tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QString RunTool(const char *tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(Tool(tool), args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        return QStringLiteral("<failed: %1>").arg(QString::fromLocal8Bit(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Millimetre rectangles as left, top, right, bottom.
+struct Box {
+    double l, t, r, b;
+};
+
+bool Near(const Box &a, const Box &b, double tol = kToleranceMM)
+{
+    return std::abs(a.l - b.l) <= tol && std::abs(a.t - b.t) <= tol && std::abs(a.r - b.r) <= tol &&
+           std::abs(a.b - b.b) <= tol;
+}
+
+std::string Show(const Box &b)
+{
+    return QStringLiteral("(%1, %2)-(%3, %4)").arg(b.l).arg(b.t).arg(b.r).arg(b.b).toStdString();
+}
+
+// The bounds of an SVG path's points (after its transform), in mm.
+Box PathBounds(const QString &d, const QString &matrix)
+{
+    double m[6] = {1, 0, 0, 1, 0, 0};
+    if (!matrix.isEmpty()) {
+        const QStringList parts = matrix.split(QLatin1Char(','));
+        for (int i = 0; i < 6 && i < parts.size(); ++i)
+            m[i] = parts[i].toDouble();
+    }
+    static const QRegularExpression number(QStringLiteral("-?[0-9]+(\\.[0-9]+)?"));
+    std::vector<double> v;
+    for (auto it = number.globalMatch(d); it.hasNext();)
+        v.push_back(it.next().captured().toDouble());
+    Box box{1e9, 1e9, -1e9, -1e9};
+    for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+        const double x = (m[0] * v[i] + m[2] * v[i + 1] + m[4]) / kPtPerMM;
+        const double y = (m[1] * v[i] + m[3] * v[i + 1] + m[5]) / kPtPerMM;
+        box.l = std::min(box.l, x);
+        box.t = std::min(box.t, y);
+        box.r = std::max(box.r, x);
+        box.b = std::max(box.b, y);
+    }
+    return box;
+}
+
+struct SvgPage {
+    std::vector<Box> clips;       // every clip path's bounds
+    std::vector<Box> blackFrames; // every black stroked path's bounds
+};
+
+SvgPage ReadSvg(const QString &svgFile)
+{
+    QFile f(svgFile);
+    SvgPage page;
+    if (!f.open(QIODevice::ReadOnly))
+        return page;
+    const QString svg = QString::fromUtf8(f.readAll());
+    static const QRegularExpression clip(QStringLiteral("<clipPath id=\"[^\"]*\">\\s*<path d=\"([^\"]*)\""));
+    for (auto it = clip.globalMatch(svg); it.hasNext();)
+        page.clips.push_back(PathBounds(it.next().captured(1), {}));
+    static const QRegularExpression stroke(
+        QStringLiteral("<path style=\"fill:none;[^\"]*stroke:rgb\\(0%,0%,0%\\)[^\"]*\" d=\"([^\"]*)\"(?: "
+                       "transform=\"matrix\\(([^)]*)\\)\")?"));
+    for (auto it = stroke.globalMatch(svg); it.hasNext();) {
+        const auto m = it.next();
+        page.blackFrames.push_back(PathBounds(m.captured(1), m.captured(2)));
+    }
+    return page;
+}
+
+struct Word {
+    QString text;
+    double xMid, yMid; // mm
+    int page;
+};
+
+std::vector<Word> ReadWords(const QString &pdf)
+{
+    const QString html = RunTool("pdftotext", {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<Word> words;
+    static const QRegularExpression re(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int page = 0;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        words.push_back({m.captured(5), (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2.0 / kPtPerMM,
+                         (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2.0 / kPtPerMM, page});
+    }
+    return words;
+}
+
+// A design for geometry: a large light fill beyond the label (so the
+// clip shows whole in the PDF), a black frame over the label and its
+// running number in the middle.
+void GeometryDesign(TEinzelEtikett &label, double w, double h)
+{
+    auto fill = std::make_unique<TRechteck>(nullptr);
+    fill->SetWidth(w + 60.0);
+    fill->SetHeight(h + 60.0);
+    fill->SetX(w / 2.0);
+    fill->SetY(h / 2.0);
+    fill->SetPenStyle(PenStyle::Null);
+    fill->SetBrushColor(TColor::FromRgb(255, 230, 200));
+    label.AddFigure(std::move(fill), false);
+    auto frame = std::make_unique<TRechteck>(nullptr);
+    frame->SetWidth(w);
+    frame->SetHeight(h);
+    frame->SetX(w / 2.0);
+    frame->SetY(h / 2.0);
+    frame->SetPenWidth(0.0f);
+    frame->SetPenColor(TColor::FromRgb(0, 0, 0));
+    label.AddFigure(std::move(frame), false);
+    auto text = std::make_unique<TText>(nullptr);
+    text->SetWidth(w * 0.8);
+    text->SetHeight(h * 0.6);
+    text->SetX(w / 2.0);
+    text->SetY(h / 2.0);
+    text->SetText(QStringLiteral("{lfdNr}"));
+    label.AddFigure(std::move(text), false);
+}
+
+class PrintPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *tool : {"pdftocairo", "pdftotext", "pdfinfo", "pdfimages", "pdftoppm"})
+            if (Tool(tool).isEmpty())
+                GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    QString Path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    std::unique_ptr<TDocument> GeometryDocument(const StockSpec &spec)
+    {
+        auto doc = MakeDocument(spec, 0);
+        GeometryDesign(doc->AppendDesign(QStringLiteral("A")), spec.w, spec.h);
+        return doc;
+    }
+
+    TPrintResult PrintPdfFile(TDocument &doc, const TPrintRequest &request, const QString &file, int angle = 90,
+                              TPrintProgress *progress = nullptr)
+    {
+        TPdfPrintTarget target(600, file);
+        TEtikettPrinter printer(doc, target, angle);
+        printer.SetProgress(progress);
+        return printer.Print(request);
+    }
+
+    SvgPage Svg(const QString &pdf, int page = 1)
+    {
+        const QString svg = pdf + QStringLiteral(".svg");
+        RunTool("pdftocairo", {QStringLiteral("-svg"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                           QString::number(page), pdf, svg});
+        return ReadSvg(svg);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Portrait 3 x 8 with margins, gaps and a correction; positions 1 and 2 are
+// used, five labels follow from position 3.
+TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
+{
+    StockSpec spec;
+    spec.w = 60;
+    spec.h = 30;
+    spec.left = 10;
+    spec.top = 10;
+    spec.gapX = 5;
+    spec.gapY = 4;
+    spec.across = 3;
+    spec.down = 8;
+    auto doc = GeometryDocument(spec);
+    TPrintRequest r;
+    r.designs = {0};
+    r.labelCount = 5;
+    r.firstSheetMap = QStringLiteral("00");
+    r.correction = QPointF(1.5, -2.0);
+    const QString pdf = Path("portrait.pdf");
+    ASSERT_EQ(PrintPdfFile(*doc, r, pdf).status, TPrintResult::Printed);
+
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("595 x 842 pts"))) << info.toStdString();
+
+    const SvgPage page = Svg(pdf);
+    const std::vector<Word> words = ReadWords(pdf);
+    ASSERT_EQ(page.blackFrames.size(), 5u);
+    ASSERT_EQ(words.size(), 5u);
+    for (int n = 1; n <= 5; ++n) {
+        const int p = n + 2, k = p - 1;
+        const int c = k % 3, row = k / 3;
+        const double ox = 10 + 65.0 * c + 1.5, oy = 10 + 34.0 * row - 2.0;
+        SCOPED_TRACE(p);
+        // The frame: origin plus correction.
+        const Box frame{ox, oy, ox + 60, oy + 30};
+        EXPECT_TRUE(std::any_of(page.blackFrames.begin(), page.blackFrames.end(),
+                                [&](const Box &b) { return Near(b, frame); }))
+            << Show(frame);
+        // The clip: half the gap between labels, half the margin at the
+        // sheet's outer edges.
+        Box clip{ox - 2.5, oy - 2.0, ox + 62.5, oy + 32.0};
+        if (c == 0)
+            clip.l = ox - 5.0;
+        if (c == 2)
+            clip.r = ox + 65.0;
+        if (row == 0)
+            clip.t = oy - 5.0;
+        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) { return Near(b, clip); }))
+            << Show(clip);
+        // The running number in its label.
+        const auto w = std::find_if(words.begin(), words.end(), [&](const Word &w) { return w.text == QString::number(n); });
+        ASSERT_NE(w, words.end());
+        EXPECT_NEAR(w->xMid, ox + 30, 5.0);
+        EXPECT_NEAR(w->yMid, oy + 15, 5.0);
+    }
+}
+
+// Landscape 2 x 5: the driver turning by 90 degrees puts position 1 at the
+// top right of the page, one turning by 270 degrees at the bottom left.
+TEST_F(PrintPdf, LandscapePositionsFollowTheDriversAngle)
+{
+    StockSpec spec;
+    spec.w = 90;
+    spec.h = 50;
+    spec.left = 10;
+    spec.top = 20;
+    spec.gapX = 5;
+    spec.gapY = 3;
+    spec.across = 2;
+    spec.down = 5;
+    spec.landscape = true;
+    auto doc = GeometryDocument(spec);
+    TPrintRequest r;
+    r.designs = {0};
+    r.labelCount = 2;
+    r.correction = QPointF();
+    for (int angle : {90, 270}) {
+        SCOPED_TRACE(angle);
+        const QString pdf = Path(angle == 90 ? "land90.pdf" : "land270.pdf");
+        ASSERT_EQ(PrintPdfFile(*doc, r, pdf, angle).status, TPrintResult::Printed);
+        EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QStringLiteral("842 x 595 pts")));
+        const SvgPage page = Svg(pdf);
+        ASSERT_EQ(page.blackFrames.size(), 2u);
+        // Labels are 50 wide and 90 high on the turned page; position 2 is
+        // the next portrait column, 95 mm further along the short side.
+        const Box first = angle == 90 ? Box{297 - 70, 10, 297 - 20, 100} : Box{20, 110, 70, 200};
+        const Box second = angle == 90 ? Box{297 - 70, 105, 297 - 20, 195} : Box{20, 15, 70, 105};
+        for (const Box &want : {first, second})
+            EXPECT_TRUE(std::any_of(page.blackFrames.begin(), page.blackFrames.end(),
+                                    [&](const Box &b) { return Near(b, want); }))
+                << Show(want);
+        const std::vector<Word> words = ReadWords(pdf);
+        ASSERT_EQ(words.size(), 2u);
+        const Word &one = words[0].text == QLatin1String("1") ? words[0] : words[1];
+        EXPECT_NEAR(one.xMid, (first.l + first.r) / 2, 5.0);
+        EXPECT_NEAR(one.yMid, (first.t + first.b) / 2, 5.0);
+    }
+}
+
+// A one-label stock on "PDF" (no driver copies): three pages numbered 1, 2, 3.
+TEST_F(PrintPdf, CopiesOfASingleLabelCountUp)
+{
+    StockSpec spec;
+    spec.w = 210;
+    spec.h = 297;
+    spec.across = spec.down = 1;
+    auto doc = GeometryDocument(spec);
+    TPrintRequest r;
+    r.designs = {0};
+    r.copies = 3;
+    r.correction = QPointF();
+    const QString pdf = Path("copies.pdf");
+    ASSERT_EQ(PrintPdfFile(*doc, r, pdf).status, TPrintResult::Printed);
+    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+    const std::vector<Word> words = ReadWords(pdf);
+    ASSERT_EQ(words.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(words[std::size_t(i)].page, i + 1);
+        EXPECT_EQ(words[std::size_t(i)].text, QString::number(i + 1));
+    }
+}
+
+// "Abbrechen" in the middle of a PDF job leaves no file behind.
+TEST_F(PrintPdf, AbortedJobLeavesNoFile)
+{
+    StockSpec spec;
+    spec.w = 60;
+    spec.h = 30;
+    spec.across = 3;
+    spec.down = 8;
+    auto doc = GeometryDocument(spec);
+    TPrintRequest r;
+    r.designs = {0};
+    r.labelCount = 40;
+    r.correction = QPointF();
+    RecordingProgress progress;
+    progress.abortAtLabel = 30;
+    const QString pdf = Path("aborted.pdf");
+    EXPECT_EQ(PrintPdfFile(*doc, r, pdf, 90, &progress).status, TPrintResult::Aborted);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(progress.ended, 1);
+}
+
+// Physical offsets of the printer are subtracted from every pixel.
+TEST(PrintOffsets, PhysicalOffsetsAreSubtracted)
+{
+    StockSpec spec;
+    spec.w = 60;
+    spec.h = 30;
+    spec.left = 40;
+    spec.top = 40;
+    spec.across = 2;
+    spec.down = 2;
+    auto doc = MakeDocument(spec, 1, {});
+    TPrintRequest r;
+    r.designs = {0};
+    r.correction = QPointF();
+    auto inkBounds = [&](QPoint offsets) {
+        TRecordingPrintTarget target(150);
+        target.SetOffsets(offsets);
+        TEtikettPrinter printer(*doc, target, 90);
+        EXPECT_EQ(printer.Print(r).status, TPrintResult::Printed);
+        const QImage &page = target.Pages().at(0);
+        QRect ink;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (qGray(page.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect plain = inkBounds({0, 0});
+    const QRect shifted = inkBounds({83, 83});
+    ASSERT_FALSE(plain.isEmpty());
+    // 40 mm at 150 ppi.
+    EXPECT_NEAR(plain.left(), 236, 3);
+    EXPECT_EQ(shifted.topLeft(), plain.topLeft() - QPoint(83, 83));
+    EXPECT_EQ(shifted.size(), plain.size());
+}
+
+// The CD ring sheet: the design is printed once per ring and strip, each
+// clipped to its area enlarged by 1 mm; the off-screen way stores six images
+// at about 300 ppi per sheet and looks the same.
+TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
+{
+    StockSpec spec;
+    spec.name = QStringLiteral("QM-5101 CD Ringetikett");
+    spec.format = QStringLiteral("xxx");
+    spec.w = 210;
+    spec.h = 297;
+    spec.across = spec.down = 1;
+    auto doc = MakeDocument(spec, 0);
+    TEinzelEtikett &label = doc->AppendDesign(QStringLiteral("Ring"));
+    // One fill over the whole sheet; its centre lies in the middle ring.
+    auto fill = std::make_unique<TRechteck>(nullptr);
+    fill->SetWidth(210);
+    fill->SetHeight(297);
+    fill->SetX(105);
+    fill->SetY(148.5);
+    fill->SetPenStyle(PenStyle::Null);
+    fill->SetBrushColor(TColor::FromRgb(40, 90, 200));
+    label.AddFigure(std::move(fill), false);
+
+    TPrintRequest r;
+    r.designs = {0};
+    r.copies = 2;
+    r.correction = QPointF();
+    const QString vector = Path("ring.pdf");
+    ASSERT_EQ(PrintPdfFile(*doc, r, vector).status, TPrintResult::Printed);
+    const SvgPage page = Svg(vector);
+    const Box areas[] = {{5.5, 10.5, 118.5, 123.5}, {89.5, 92, 202.5, 205}, {5.5, 173.5, 118.5, 286.5},
+                         {132.5, 10.5, 202.5, 62.5}, {5.5, 136, 75.5, 161},  {132.5, 234.5, 202.5, 286.5}};
+    ASSERT_EQ(page.clips.size(), 6u);
+    for (const Box &a : areas) {
+        // 1 mm round the area, and the right and bottom pixel row.
+        const Box want{a.l - 1, a.t - 1, a.r + 1 + 25.4 / 600, a.b + 1 + 25.4 / 600};
+        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) { return Near(b, want); }))
+            << Show(want);
+    }
+
+    r.useOffscreen = true;
+    const QString offscreen = Path("ring_offscreen.pdf");
+    ASSERT_EQ(PrintPdfFile(*doc, r, offscreen).status, TPrintResult::Printed);
+    const QStringList lines =
+        RunTool("pdfimages", {QStringLiteral("-list"), offscreen}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    int perPage[3] = {0, 0, 0};
+    for (const QString &line : lines) {
+        const QStringList cols = line.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(cols.size(), 14);
+        perPage[std::clamp(cols[0].toInt(), 0, 2)]++;
+        EXPECT_NEAR(cols[12].toDouble(), 300.0, 3.0) << line.toStdString(); // x-ppi
+        EXPECT_NEAR(cols[13].toDouble(), 300.0, 3.0) << line.toStdString(); // y-ppi
+    }
+    EXPECT_EQ(perPage[1], 6);
+    EXPECT_EQ(perPage[2], 6);
+
+    // Both ways give the same page at 50 ppi: at most 1 % of the pixels
+    // (the anti-aliased rims of the rings) differ noticeably.
+    auto render = [&](const QString &pdf, const char *name) {
+        RunTool("pdftoppm", {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"),
+                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                         QStringLiteral("-png"), pdf, Path(name)});
+        return QImage(Path(name) + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage a = render(vector, "vector"), b = render(offscreen, "offscreen");
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_FALSE(a.isNull());
+    int differing = 0, inked = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            inked += qBlue(p) > qRed(p) + 50;
+            differing += std::abs(qGray(p) - qGray(q)) > 48;
+        }
+    EXPECT_GT(inked, a.width() * a.height() / 3);
+    EXPECT_LT(differing, a.width() * a.height() / 100);
+}
+
+} // namespace
