@@ -258,7 +258,11 @@ void TFillData::FillPolygon(Surface &surface, std::span<const QPoint> points, TF
         surface.Polygon(points);
         return;
     }
-    PaintInRegion(surface, Region::FromPolygon(points, FillRule::Alternate), path);
+    if (!std::equal(points.begin(), points.end(), m_regionPoints.begin(), m_regionPoints.end())) {
+        m_regionCache = Region::FromPolygon(points, FillRule::Alternate);
+        m_regionPoints.assign(points.begin(), points.end());
+    }
+    PaintInRegion(surface, m_regionCache, path);
 }
 
 void TFillData::FillPolyPolygon(Surface &surface, std::span<const QPoint> points, std::span<const int> counts,

@@ -19,6 +19,7 @@
 // fill many times embeds its picture once.
 #include "core/TColor.h"
 #include "geometry/GdiTypes.h"
+#include "geometry/Region.h"
 #include "geometry/TGradientpalette.h"
 #include "geometry/TGradienttyp.h"
 
@@ -28,6 +29,7 @@
 #include <QSize>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class Region;
 class Surface;
@@ -176,4 +178,8 @@ private:
     mutable bool m_pictureDecoded = false;
     mutable QImage m_tile;
     mutable qint64 m_tileSource = 0;
+    // The region of the last polygon filled with a gradient or picture, kept
+    // with its pixels while the figure is repainted at the same place.
+    mutable std::vector<QPoint> m_regionPoints;
+    mutable Region m_regionCache;
 };

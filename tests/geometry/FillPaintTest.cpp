@@ -162,6 +162,11 @@ TEST(FillPaint, ScreenCacheIsReusedUntilTheFillChanges)
     EXPECT_EQ(st[0]->state.stretchMode, StretchMode::ColorOnColor);
     ASSERT_TRUE(st[0]->state.clip.has_value());
     EXPECT_EQ(st[0]->state.clip->Bounds(), TRect(0, 0, 200, 100));
+    // The shape's region follows it to each place (it is kept between
+    // repaints at the same place only).
+    ASSERT_TRUE(st[1]->state.clip.has_value() && st[2]->state.clip.has_value());
+    EXPECT_EQ(st[1]->state.clip->Bounds(), TRect(300, 300, 500, 400));
+    EXPECT_EQ(st[2]->state.clip->Bounds(), TRect(0, 0, 200, 100));
     // The clip is gone again afterwards (there was none).
     EXPECT_FALSE(s.Clip().has_value());
 
