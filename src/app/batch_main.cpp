@@ -173,10 +173,23 @@ int Convert(const QStringList &args)
     return 0;
 }
 
+// The offscreen platform looks up the runtime folder, and Qt says on stderr
+// when XDG_RUNTIME_DIR is not set; stderr carries our errors, so that note
+// is left out.
+QtMessageHandler g_qtMessages = nullptr;
+void QtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    g_qtMessages = qInstallMessageHandler(QtMessage);
     // Text is measured and drawn through Qt's fonts, which need a GUI
     // application; the program never opens a window, so it runs on the
     // offscreen platform unless told otherwise.
