@@ -72,7 +72,11 @@ void TZKEMF::LoadFromBytes(const QByteArray &bytes)
 
 void TZKEMF::PasteFromClipboard()
 {
-    const QMimeData *mime = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+    LoadFromMimeData(QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr);
+}
+
+void TZKEMF::LoadFromMimeData(const QMimeData *mime)
+{
     QByteArray bytes;
     if (mime) {
         for (const char *format : {"image/emf", "image/x-emf"}) {
@@ -322,6 +326,8 @@ bool EmfPlayback::Bitmap(const EmfRecord &r)
         }
         const int cxs = type == 77 ? r.I32(100) : cx;
         const int cys = type == 77 ? r.I32(104) : cy;
+        if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits))
+            return false; // the bitmap lies outside the record
         const QImage image = Dib(r, offBmi, cbBmi, offBits, cbBits, usage, info);
         m_player.Blit(x, y, cx, cy, image, QRect(xs, ys, cxs, cys), rop);
         return true;
@@ -334,6 +340,8 @@ bool EmfPlayback::Bitmap(const EmfRecord &r)
     const uint32_t rop = type == 81 ? r.U32(68) : CopyMode::SrcCopy;
     const int cx = type == 81 ? r.I32(72) : cxs;
     const int cy = type == 81 ? r.I32(76) : cys;
+    if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits))
+        return false;
     const QImage image = Dib(r, offBmi, cbBmi, offBits, cbBits, usage, info);
     // Device-independent bits count their source rows from the bottom.
     const int top = info.bottomUp ? info.height - ys - cys : ys;
@@ -662,6 +670,8 @@ bool EmfPlayback::Play(const EmfRecord &r)
         if (!need(32))
             return false;
         PackedDibInfo info;
+        if (!r.Has(r.U32(16), r.U32(20)) || !r.Has(r.U32(24), r.U32(28)))
+            return false;
         const QImage image = Dib(r, r.U32(16), r.U32(20), r.U32(24), r.U32(28), r.U32(12), info);
         TMetaObject o;
         o.type = TMetaObject::Type::Brush;

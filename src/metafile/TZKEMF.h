@@ -5,6 +5,8 @@
 // follow one another by their size.
 #include "metafile/TCustomZKMetaFile.h"
 
+class QMimeData;
+
 class TZKEMF : public TCustomZKMetaFile {
 public:
     static constexpr int kHeaderKeep = 100;
@@ -20,6 +22,9 @@ public:
     QByteArray SaveToBytes() const override { return m_data; }
     // The clipboard's "image/emf" or "image/x-emf" bytes.
     void PasteFromClipboard() override;
+    // The same from given clipboard data; "kein MetaFile in der
+    // Zwischenablage" when it holds neither format.
+    void LoadFromMimeData(const QMimeData *mime);
     void LoadFromHandle(const QByteArray &emfBytes) override;
 
     using TCustomZKMetaFile::PlayOn;

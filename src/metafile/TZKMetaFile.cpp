@@ -94,6 +94,14 @@ void TZKMetaFile::PasteFromClipboard()
     m_decoder = std::move(decoder);
 }
 
+void TZKMetaFile::PasteFromMimeData(const QMimeData *mime)
+{
+    m_decoder.reset();
+    auto decoder = std::make_unique<TZKEMF>();
+    decoder->LoadFromMimeData(mime);
+    m_decoder = std::move(decoder);
+}
+
 void TZKMetaFile::LoadFromHandle(const QByteArray &emfBytes)
 {
     m_decoder.reset();

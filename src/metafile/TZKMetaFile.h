@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QMimeData;
+
 class TZKMetaFile : public TCustomZKMetaFile {
 public:
     TZKMetaFile();
@@ -33,6 +35,8 @@ public:
     // The clipboard's enhanced metafile ("image/emf" or "image/x-emf");
     // "kein MetaFile in der Zwischenablage" when it holds none.
     void PasteFromClipboard() override;
+    // The same from given clipboard data.
+    void PasteFromMimeData(const QMimeData *mime);
     void LoadFromHandle(const QByteArray &emfBytes) override;
 
     using TCustomZKMetaFile::PlayOn;
