@@ -670,12 +670,10 @@ TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request, int d
                     os.FillRect({0, 0, TOffscreenBitmap::kSize, TOffscreenBitmap::kSize}, white);
                     std::vector<Region> own;
                     stock.BuildSubLabelRegions(oc, own);
-                    Region all;
-                    for (const Region &r : own) {
+                    for (const Region &r : own)
                         oc.AddRegion(r);
-                        all = all.Or(r);
-                    }
-                    os.SelectClip(all);
+                    oc.SetRingTestEnabled(true);
+                    os.SelectClip(own[k]);
                     if (request.selectedOnly)
                         label.PrintSelected(oc, aborted);
                     else
@@ -687,7 +685,9 @@ TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request, int d
                     const TRect dest = Inclusive(canvas.MMToPixelRect(float(a.left() - m_originX), float(a.top() - m_originY),
                                                                       float(a.right() - m_originX),
                                                                       float(a.bottom() - m_originY)));
-                    m_job->surface->SelectClip(std::nullopt);
+                    // Only the area itself: the rectangle round it would
+                    // cover what the neighbouring areas put there.
+                    m_job->surface->SelectClip(regions[k]);
                     bitmap.CopyToCanvas(*m_job->surface, dest, source);
                 }
                 label.SearchTable().Increment(kLfdNr);

@@ -1,6 +1,7 @@
 // "ravelin-batch print" as a script runs it: the PDF it writes for each
 // mode, usage mistakes with status 2, nothing to print with status 1, one
 // German sentence and no file, a damaged document with status 1.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,16 +11,16 @@
 
 namespace {
 
-struct Run {
+struct BatchRun {
     int status = -1;
     QString err;
 };
 
-Run BatchPrint(const QStringList &args)
+BatchRun BatchPrint(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(RAVELIN_BIN_DIR "/ravelin-batch"), QStringList{QStringLiteral("print")} + args);
-    Run r;
+    BatchRun r;
     if (!p.waitForFinished(120000))
         return r;
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
@@ -30,7 +31,7 @@ Run BatchPrint(const QStringList &args)
 // A 3 x 5 stock with two designs.
 QString TwoDesigns()
 {
-    return QStringLiteral(RAVELIN_TEST_DATA "/../document/data/golden/two_designs.rvn");
+    return QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/golden/two_designs.rvn"));
 }
 
 int PdfPages(const QString &pdf)
@@ -65,7 +66,7 @@ TEST(BatchPrint, WritesThePagesEachModeNeeds)
     int n = 0;
     for (const Case &c : cases) {
         const QString out = dir.filePath(QStringLiteral("out%1.pdf").arg(++n));
-        const Run r = BatchPrint(QStringList{TwoDesigns(), QStringLiteral("-o"), out} + c.args);
+        const BatchRun r = BatchPrint(QStringList{TwoDesigns(), QStringLiteral("-o"), out} + c.args);
         EXPECT_EQ(r.status, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
         EXPECT_EQ(PdfPages(out), c.pages) << c.args.join(' ').toStdString();
     }
@@ -107,7 +108,7 @@ TEST(BatchPrint, ExitStatuses)
         {{doc, o, dir.filePath(QStringLiteral("no/such/folder/out.pdf"))}, 1, nullptr},
     };
     for (const Case &c : cases) {
-        const Run r = BatchPrint(c.args);
+        const BatchRun r = BatchPrint(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
         if (c.lastLine) {
             EXPECT_EQ(r.err.trimmed().split(QLatin1Char('\n')).last(), QString::fromUtf8(c.lastLine));

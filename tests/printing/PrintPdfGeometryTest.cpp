@@ -177,7 +177,9 @@ protected:
     std::unique_ptr<TDocument> GeometryDocument(const StockSpec &spec)
     {
         auto doc = MakeDocument(spec, 0);
-        GeometryDesign(doc->AppendDesign(QStringLiteral("A")), spec.w, spec.h);
+        // A landscape stock's label is designed turned.
+        GeometryDesign(doc->AppendDesign(QStringLiteral("A")), spec.landscape ? spec.h : spec.w,
+                       spec.landscape ? spec.w : spec.h);
         return doc;
     }
 
@@ -414,13 +416,17 @@ TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
     const SvgPage page = Svg(vector);
     const Box areas[] = {{5.5, 10.5, 118.5, 123.5}, {89.5, 92, 202.5, 205}, {5.5, 173.5, 118.5, 286.5},
                          {132.5, 10.5, 202.5, 62.5}, {5.5, 136, 75.5, 161},  {132.5, 234.5, 202.5, 286.5}};
-    ASSERT_EQ(page.clips.size(), 6u);
-    for (const Box &a : areas) {
-        // 1 mm round the area, and the right and bottom pixel row.
-        const Box want{a.l - 1, a.t - 1, a.r + 1 + 25.4 / 600, a.b + 1 + 25.4 / 600};
+    // 1 mm round each area, and the right and bottom pixel row. (Cairo
+    // puts a clip to the whole points round each ellipse first.)
+    std::vector<Box> wanted;
+    for (const Box &a : areas)
+        wanted.push_back({a.l - 1, a.t - 1, a.r + 1 + 25.4 / 600, a.b + 1 + 25.4 / 600});
+    for (const Box &want : wanted)
         EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) { return Near(b, want); }))
             << Show(want);
-    }
+    for (const Box &clip : page.clips)
+        EXPECT_TRUE(std::any_of(wanted.begin(), wanted.end(), [&](const Box &w) { return Near(clip, w, 0.5); }))
+            << "a clip that is no area: " << Show(clip);
 
     r.useOffscreen = true;
     const QString offscreen = Path("ring_offscreen.pdf");
