@@ -5,6 +5,8 @@
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -18,6 +20,13 @@ TPrinterSupport::SourceFactory &Factory()
 std::unique_ptr<TPrinterSupport> &InstanceSlot()
 {
     static std::unique_ptr<TPrinterSupport> instance;
+    // Released with the application object: the printers' Qt objects must
+    // not outlive it.
+    static const bool registered = [] {
+        qAddPostRoutine(&TPrinterSupport::Free);
+        return true;
+    }();
+    (void)registered;
     return instance;
 }
 
