@@ -260,6 +260,13 @@ TEST_F(PrinterDialogs, TestPrintToPdfShowsTheOutlineMovedByTheCorrection)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
         GTEST_FAIL() << "pdftocairo (poppler-utils) is missing: run scripts/setup-deps";
+    // Painting on the PDF job gives no painter warning.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+        if (m.contains(QLatin1String("QPainter")) || m.contains(QLatin1String("Paint")))
+            warnings << m;
+    });
     ps().SelectPrinter(ps().PdfPrinterName());
     QTemporaryDir dir;
     const TEtikett stock = SmallLabelStock();
@@ -280,6 +287,8 @@ TEST_F(PrinterDialogs, TestPrintToPdfShowsTheOutlineMovedByTheCorrection)
         EXPECT_FALSE(dlg.Testdruck());
         dlg.reject();
     }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
     EXPECT_TRUE(scripted.ui.Messages().isEmpty()) << qPrintable(scripted.ui.Messages().join('\n'));
     // The test print does not save the correction.
     EXPECT_FALSE(Settings().ValueExists(RegSection::Drucker, RegKey::OffsetX));
