@@ -180,7 +180,9 @@ public:
     // (also done by TrackDragStarted; calling it again for the same tracker
     // does nothing; another running drag is ended first).
     void BeginTracking(TCustomTracker *tracker);
-    // Ends a running drag with MouseUp at the last mouse position.
+    // Ends a running drag with MouseUp at the last mouse position. The
+    // document window calls it before anything may free the figure whose
+    // tracker runs (closing); the view's destructor only forgets the drag.
     void EndTracking();
     bool Tracking() const { return m_tracker != nullptr; }
     TCustomTracker *RunningTracker() const { return m_tracker; }
@@ -239,12 +241,13 @@ protected:
     // One auto-scroll tick is about to scroll and has scrolled.
     virtual void BeforeAutoScroll();
     virtual void AfterAutoScroll();
-    // The view is being hidden or its window deactivated: the base ends a
-    // running tracker drag; the document window ends its own mouse
-    // operation here too.
+    // The view is being hidden, lost the mouse or its window was
+    // deactivated: the base ends a running tracker drag (EndTracking); an
+    // override ends its own mouse operation and calls the base.
     virtual void ViewCancelMode();
 
     // --- Qt ---------------------------------------------------------------
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -270,13 +273,13 @@ private:
     void UpdateCursor();
     void AutoScrollTick();
     void RenderScene(QPainter &painter, const QRegion &region);
-    void PassKeyToTracker(QKeyEvent *event);
+    void PassKeyToTracker(QKeyEvent *event, bool press);
+    void UpdateAutoScroll();
+    void FinishTracker(TCustomTracker *tracker, int x, int y, int shift);
     ViewMouse MakeMouse(QMouseEvent *event) const;
     double ClampZoom(double zoom) const;
     double FitZoomX() const;
     double FitZoomY() const;
-    void SuspendTrackerFeedback();
-    void RestoreTrackerFeedback();
     void UpdateRulers();
 
     int m_templateWidth = 100;

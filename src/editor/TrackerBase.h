@@ -8,8 +8,18 @@
 // painted through the view's canvas while the view paints.
 #include "editor/TrackerView.h"
 #include "figures/TCustomTracker.h"
+#include "geometry/Surface.h"
 
 #include <QPoint>
+
+// A brush of one style and colour.
+inline TBrush TrackerBrush(BrushStyle style, TColor colour)
+{
+    TBrush b;
+    b.style = style;
+    b.color = colour;
+    return b;
+}
 
 class TTrackerBase : public TCustomTracker {
 public:
