@@ -240,7 +240,7 @@ TEST(WmfRecorder, ObjectTableStaysConsistentAndSmall)
                 kindOf.push_back(0);
             }
             live[slot] = true;
-            kindOf[slot] = r.function == META_DIBCREATEPATTERNBRUSH ? META_CREATEBRUSHINDIRECT : r.function;
+            kindOf[slot] = r.function == META_DIBCREATEPATTERNBRUSH ? uint16_t(META_CREATEBRUSHINDIRECT) : r.function;
             most = std::max(most, live.size());
         } else if (r.function == META_SELECTOBJECT) {
             const int slot = r.u16(0);
