@@ -301,6 +301,27 @@ TEST_F(MMWindowTest, DragThroughEventsLeavesNoTrace)
     EXPECT_EQ(Pixels(), before);
 }
 
+TEST_F(MMWindowTest, ScrollingDuringADragMovesTheFeedbackAlong)
+{
+    const QPoint h = Handle(5);
+    Mouse(QEvent::MouseButtonPress, h, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, h + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(view.OverlaySurface().Records().size(), 1u);
+    const std::vector<QPoint> frame = view.OverlaySurface().Records()[0].points;
+    Pixels();
+    view.ScrollBy(40, 0);
+    ASSERT_EQ(view.OverlaySurface().Records().size(), 1u) << "the old frame is taken off, the new one drawn";
+    const std::vector<QPoint> moved = view.OverlaySurface().Records()[0].points;
+    ASSERT_EQ(moved.size(), frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        EXPECT_EQ(moved[i], frame[i] - QPoint(40, 0));
+    Mouse(QEvent::MouseButtonRelease, h + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(view.OverlaySurface().IsEmpty());
+    const QImage cached = Pixels();
+    view.SetBackgroundDrawing(false);
+    EXPECT_EQ(Pixels(), cached) << "the scrolled cache matches a fresh rendering";
+}
+
 TEST_F(MMWindowTest, EndingADragFromOutsideCallsMouseUp)
 {
     int ends = 0;
