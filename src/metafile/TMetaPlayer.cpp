@@ -287,6 +287,13 @@ namespace {
 
 struct FloatBox {
     double left, top, right, bottom;
+    // Outlines are built only where device coordinates stay in range.
+    bool Usable() const
+    {
+        const double limit = 4.0 * kCoordLimit;
+        return std::abs(left) <= limit && std::abs(top) <= limit && std::abs(right) <= limit
+               && std::abs(bottom) <= limit;
+    }
 };
 
 // The unrotated device box of a logical rectangle, normalised.
@@ -460,6 +467,8 @@ void TMetaPlayer::RoundRect(int left, int top, int right, int bottom, int width,
         rw = std::abs(double(width)) * space.sx / 2.0;
         rh = std::abs(double(height)) * space.sy / 2.0;
     }
+    if (!b.Usable())
+        return;
     rw = std::min(rw, (b.right - b.left) / 2.0);
     rh = std::min(rh, (b.bottom - b.top) / 2.0);
     if (!std::isfinite(rw) || !std::isfinite(rh))
@@ -512,6 +521,8 @@ void TMetaPlayer::ArcShape(ArcKind kind, int left, int top, int right, int botto
              std::max(top, bottom) * space.sy};
         sx0 = xStart * space.sx, sy0 = yStart * space.sy, ex0 = xEnd * space.sx, ey0 = yEnd * space.sy;
     }
+    if (!b.Usable() || !std::isfinite(sx0) || !std::isfinite(sy0) || !std::isfinite(ex0) || !std::isfinite(ey0))
+        return;
     const double rx = (b.right - b.left) / 2.0, ry = (b.bottom - b.top) / 2.0;
     if (!(rx > 0.0) || !(ry > 0.0) || !std::isfinite(rx) || !std::isfinite(ry))
         return;

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -40,6 +41,7 @@ public:
     WmfWriter &Add(const QByteArray &record)
     {
         m_records.append(record);
+        m_maxWords = std::max<uint32_t>(m_maxWords, static_cast<uint32_t>(record.size() / 2));
         return *this;
     }
     WmfWriter &Rec(uint16_t function, std::initializer_list<int> words) { return Add(WmfRec(function, words)); }
@@ -73,6 +75,7 @@ public:
             data.append(WmfRec(wmf::META_EOF, {}));
         wmf::MetaHeader meta = m_meta;
         meta.sizeWords = static_cast<uint32_t>((wmf::kMetaHeaderBytes + data.size()) / 2);
+        meta.maxRecordWords = std::max<uint32_t>(m_maxWords, 3);
         return m_header.ToBytes() + meta.ToBytes() + data;
     }
 
@@ -80,6 +83,7 @@ private:
     wmf::PlaceableHeader m_header;
     wmf::MetaHeader m_meta;
     QByteArray m_records;
+    uint32_t m_maxWords = 0;
     int m_next = 0;
 };
 
