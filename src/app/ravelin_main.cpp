@@ -1,5 +1,9 @@
 // The GUI program.
 #include "core/Version.h"
+#include "editor/TMaster.h"
+#include "editor/TRavelinApplication.h"
+#include "printing/dialogs/PrintCommand.h"
+#include "printing/dialogs/PrinterCommands.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 #include "services/dialogs/TZKUiServices.h"
@@ -7,8 +11,8 @@
 #include "services/dialogs/TLocalizerForm.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -32,7 +36,8 @@ int main(int argc, char **argv)
             return 0;
         }
     }
-    QApplication app(argc, argv);
+    // Errors that reach the event loop are shown, one box at a time.
+    TRavelinApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationName(QStringLiteral("Ravelin"));
 
@@ -40,6 +45,9 @@ int main(int argc, char **argv)
     TLocalizer localizer(app.arguments().mid(1));
     TZKUiServices ui;
     SetUiServices(&ui);
+    // The installed printers, before the main window asks for the list.
+    InstallPrinterSupport();
+    InstallPrintCommand();
     InstallLocalizedForms();
 
     int rc = 0;
@@ -64,13 +72,13 @@ int main(int argc, char **argv)
         }
         break;
     case TLocalizer::StartMode::Normal: {
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Ravelin"));
-        auto *label = new QLabel(QStringLiteral("Ravelin ") + Version::Text(), &window);
-        label->setAlignment(Qt::AlignCenter);
-        window.setCentralWidget(label);
-        window.resize(900, 650);
+        TMaster window;
         window.show();
+        // "ravelin FILE...": the arguments open like dropped files, once
+        // the window is up.
+        const QStringList files = app.arguments().mid(1);
+        if (!files.isEmpty())
+            QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
         rc = app.exec();
         break;
     }

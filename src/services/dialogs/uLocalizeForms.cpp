@@ -1,6 +1,7 @@
 #include "services/dialogs/uLocalizeForms.h"
 
 #include "document/dialogs/EtikettDialogs.h"
+#include "editor/TMaster.h"
 #include "figures/dialogs/FigureDialogs.h"
 #include "figures/dialogs/TDlgVideoFelder.h"
 
@@ -9,4 +10,5 @@ void InstallLocalizedForms()
     TDlgVideoFelder::Install();
     RegisterFigureDialogs();
     RegisterEtikettDialogs();
+    TMaster::Install();
 }
