@@ -482,6 +482,9 @@ void TMMWindow::RenderScene(QPainter &painter, const QRegion &region)
 
 void TMMWindow::paintEvent(QPaintEvent *event)
 {
+    // What was drawn on the view canvas outside a paint went nowhere; the
+    // recorder behind it is not allowed to grow.
+    m_nullSurface->Clear();
     const QRect client = viewport()->rect();
     const QRect area = event->rect().intersected(client);
     if (area.isEmpty())
