@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/TypedFields.h"
 #include "figures/FigureKinds.h"
+#include "figures/TBild.h"
 #include "figures/TFigure.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TLinie.h"
@@ -44,7 +45,8 @@ private:
 
 void EnsureFigureKinds()
 {
-    static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(), RegisterTextFigureKinds(), true);
+    static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(), RegisterTextFigureKinds(),
+                              RegisterPictureFigureKinds(), true);
     (void)done;
 }
 
