@@ -1,5 +1,7 @@
 #include "editor/EditorTools.h"
 
+#include "editor/PictureTool.h"
+
 #include "figures/TEllipse.h"
 #include "figures/TFieldText.h"
 #include "figures/TLinie.h"
@@ -105,6 +107,8 @@ void RegisterBuiltInToolFactories()
     TToolFactory field = Plain<TFieldText>(Takes::Font);
     field.dialog = [](TFigure &f) { return static_cast<TFieldText &>(f).ChooseField(); };
     RegisterToolFactory(FieldText, std::move(field));
+
+    RegisterPictureTool();
 }
 
 } // namespace EditorTools

@@ -115,7 +115,7 @@ TEST(Batch, LoadFailuresEndWithTheLoadError)
 {
     QTemporaryDir dir;
     const QString wrongMagic = dir.filePath(QStringLiteral("magic.rvn"));
-    const QString notBuilt = dir.filePath(QStringLiteral("bild.rvn"));
+    const QString notBuilt = dir.filePath(QStringLiteral("dir.rvn"));
     const QString cut = dir.filePath(QStringLiteral("cut.rvn"));
     QByteArray data = ReadAll(Golden("line.rvn"));
     {
@@ -127,7 +127,7 @@ TEST(Batch, LoadFailuresEndWithTheLoadError)
         QFile f(notBuilt);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         QByteArray bytes = data;
-        bytes[147] = 8; // the line's kind byte: a picture
+        bytes[147] = 11; // the line's kind byte: a directory outline
         f.write(bytes);
     }
     {
@@ -150,7 +150,7 @@ TEST(Batch, LoadFailuresEndWithTheLoadError)
     EXPECT_TRUE(Batch({QStringLiteral("info"), wrongMagic}).err.startsWith(
         QStringLiteral("Die Datei hat nicht das richtige Format.")));
     const QString reason = Batch({QStringLiteral("info"), notBuilt}).err;
-    EXPECT_TRUE(reason.contains(QStringLiteral("8")) && reason.contains(QStringLiteral("TBild"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("11")) && reason.contains(QStringLiteral("TDirOutline"))) << reason.toStdString();
 }
 
 TEST(Batch, UsageMistakesExitWithTwo)

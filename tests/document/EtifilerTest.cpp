@@ -156,7 +156,7 @@ TEST(Etifiler, DamagedFilesFailWithTheLoadError)
         {"nesting 65 deep", OneDesign(nested), ""},
         {"a NaN centre", nan, ""},
         {"Across 0", acrossZero, ""},
-        {"kind 8 (not built yet)", OneDesign(QByteArray(1, 8)), "TBild"},
+        {"kind 11 (not built yet)", OneDesign(QByteArray(1, 11)), "TDirOutline"},
         {"no end marker", OneDesign(LineRecord()).chopped(1), ""},
     };
     for (const DamageCase &c : cases) {

@@ -574,7 +574,7 @@ TEST(EditorTools, RegistryKnowsTheBuiltToolsAndTheButtons)
 {
     EditorTools::RegisterBuiltInToolFactories();
     for (int tool = 0; tool < EditorTools::kToolCount; ++tool) {
-        const bool built = tool == 0 || tool == 1 || tool == 2 || tool == 3 || tool == 4 || tool == 8 ||
+        const bool built = tool == 0 || tool == 1 || tool == 2 || tool == 3 || tool == 4 || tool == 7 || tool == 8 ||
                            tool == 10 || tool == 11;
         EXPECT_EQ(EditorTools::ToolAvailable(tool), built) << tool;
     }

@@ -51,7 +51,9 @@ TEST(ProgramMaintenance, ResWriteDumpsEveryDefaultAsUtf8)
     const QString text = QString::fromUtf8(bytes);
     EXPECT_EQ(text.toUtf8(), bytes); // valid UTF-8
     for (const TLocalizeDefault &d : LocalizeDefaults()) {
-        const QString line = QString::fromUtf8(d.key) + "=" + QString::fromUtf8(d.text);
+        // Line breaks are written as #10#, as in the language files.
+        const QString line = QString::fromUtf8(d.key) + "=" +
+                             QString::fromUtf8(d.text).replace(QLatin1Char('\n'), QStringLiteral("#10#"));
         EXPECT_TRUE(text.contains(line)) << qPrintable(line);
     }
     EXPECT_TRUE(text.contains("[TDlgVideoFelder]"));

@@ -258,7 +258,8 @@ bool TZKDruckDlg::Execute(TDruckDlgChoice &choice, QWidget *parent)
 
 // --- ring sheets -------------------------------------------------------------
 
-TRVLDruckDlg::TRVLDruckDlg(QWidget *parent) : TZKDruckDlg(parent, true)
+TRVLDruckDlg::TRVLDruckDlg(QWidget *parent, bool askPrintStyle)
+    : TZKDruckDlg(parent, true), m_askPrintStyle(askPrintStyle)
 {
     LoadPrinterOptions();
     Loaded();
@@ -266,7 +267,7 @@ TRVLDruckDlg::TRVLDruckDlg(QWidget *parent) : TZKDruckDlg(parent, true)
 
 void TRVLDruckDlg::Install()
 {
-    RegisterLocalizedForm(QStringLiteral("TRVLDruckDlg"), [] { return new TRVLDruckDlg; });
+    RegisterLocalizedForm(QStringLiteral("TRVLDruckDlg"), [] { return new TRVLDruckDlg(nullptr, false); });
 }
 
 void TRVLDruckDlg::LoadPrinterOptions()
@@ -275,7 +276,9 @@ void TRVLDruckDlg::LoadPrinterOptions()
     TPrinterSupport &ps = TPrinterSupport::Instance();
     const QString section = TPrinterSupport::OptionSection(ps.DeviceName());
     int style = Settings().ReadInteger(section, RegKey::Druckstil, RegDefault::Druckstil);
-    if (style != 0 && style != 1) {
+    if ((style != 0 && style != 1) && !m_askPrintStyle) {
+        style = 0;
+    } else if (style != 0 && style != 1) {
         // Not asked yet: ask once and keep the answer.
         QString driver = ps.PrinterInfo().driverName;
         if (driver.isEmpty())

@@ -114,7 +114,10 @@ private:
 class TRVLDruckDlg : public TZKDruckDlg {
     Q_OBJECT
 public:
-    explicit TRVLDruckDlg(QWidget *parent = nullptr);
+    // askPrintStyle false: a printer whose print style was never chosen
+    // shows the default without asking (the window is only made for its
+    // texts).
+    explicit TRVLDruckDlg(QWidget *parent = nullptr, bool askPrintStyle = true);
 
     static bool Execute(TDruckDlgChoice &choice, QWidget *parent = nullptr);
     static void Install();
@@ -125,4 +128,7 @@ public:
 protected:
     void LoadPrinterOptions() override;
     void StorePrinterOptions() override;
+
+private:
+    bool m_askPrintStyle = true;
 };
