@@ -18,13 +18,13 @@ constexpr const char *kMiniTop = "IDS_CHILDZoom7";
 constexpr const char *kMiniMiddle = "IDS_CHILDZoom8";
 constexpr const char *kMiniBottom = "IDS_CHILDZoom9";
 
-TZoomButtonSpec B(const char *key, const char *number, double l, double t, double r, double b)
+TZoomButtonDef B(const char *key, const char *number, double l, double t, double r, double b)
 {
     return {key, QString::fromLatin1(number), TMMRect{l, t, r, b}};
 }
 } // namespace
 
-std::vector<TZoomButtonSpec> ButtonsFor(const QString &key, bool rotated)
+std::vector<TZoomButtonDef> ButtonsFor(const QString &key, bool rotated)
 {
     if (key == QLatin1String("QM-5101")) {
         if (rotated)
@@ -56,10 +56,10 @@ std::vector<TZoomButtonSpec> ButtonsFor(const QString &key, bool rotated)
     return {};
 }
 
-QString Caption(const TZoomButtonSpec &spec)
+QString Caption(const TZoomButtonDef &def)
 {
-    const QString word = Localizer().GetText(QString::fromLatin1(spec.captionKey));
-    return spec.number.isEmpty() ? word : word + QLatin1Char(' ') + spec.number;
+    const QString word = Localizer().GetText(QString::fromLatin1(def.captionKey));
+    return def.number.isEmpty() ? word : word + QLatin1Char(' ') + def.number;
 }
 
 } // namespace ZoomButtons
@@ -84,11 +84,11 @@ void ZoomButtonRow::Build(const QString &stockKey, bool rotated)
     for (QToolButton *b : m_buttons)
         delete b;
     m_buttons.clear();
-    m_specs = ZoomButtons::ButtonsFor(stockKey, rotated);
-    for (const TZoomButtonSpec &spec : m_specs) {
+    m_defs = ZoomButtons::ButtonsFor(stockKey, rotated);
+    for (const TZoomButtonDef &def : m_defs) {
         auto *b = new QToolButton(this);
         b->setAutoRaise(true);
-        const TMMRect rect = spec.rect;
+        const TMMRect rect = def.rect;
         connect(b, &QToolButton::clicked, this, [this, rect] { Q_EMIT zoomRectRequested(rect); });
         layout()->addWidget(b);
         m_buttons.push_back(b);
@@ -122,5 +122,5 @@ void ZoomButtonRow::Localize()
     m_caption->setText(Localizer().GetText(QStringLiteral("IDS_CHILDZoom1")));
     m_page->setText(Localizer().GetText(QStringLiteral("IDS_CHILDZoom2")));
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setText(ZoomButtons::Caption(m_specs[i]));
+        m_buttons[i]->setText(ZoomButtons::Caption(m_defs[i]));
 }

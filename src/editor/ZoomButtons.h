@@ -15,7 +15,7 @@ class QToolButton;
 
 // One button of a stock: the caption's text key and the number (or number
 // range) written after it, and the sheet rectangle in millimetres.
-struct TZoomButtonSpec {
+struct TZoomButtonDef {
     const char *captionKey;
     QString number;
     TMMRect rect;
@@ -24,9 +24,9 @@ struct TZoomButtonSpec {
 namespace ZoomButtons {
 // The buttons of a stock key ("QM-5101" has a second set for the rotated
 // variant); none for other stocks.
-std::vector<TZoomButtonSpec> ButtonsFor(const QString &stockKey, bool rotated);
+std::vector<TZoomButtonDef> ButtonsFor(const QString &stockKey, bool rotated);
 // The localised caption of a button: the word, a blank and the number.
-QString Caption(const TZoomButtonSpec &spec);
+QString Caption(const TZoomButtonDef &def);
 } // namespace ZoomButtons
 
 class ZoomButtonRow : public QWidget {
@@ -51,5 +51,5 @@ private:
     QLabel *m_caption;
     QToolButton *m_page;
     std::vector<QToolButton *> m_buttons;
-    std::vector<TZoomButtonSpec> m_specs;
+    std::vector<TZoomButtonDef> m_defs;
 };

@@ -47,12 +47,12 @@ class Placement : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(Placement, LabelsAndPagesAsPlanned)
 {
     const PlacementCase &c = GetParam();
-    StockSpec spec;
-    spec.w = 60;
-    spec.h = 40;
-    spec.across = c.across;
-    spec.down = c.down;
-    auto doc = MakeDocument(spec, c.designs);
+    StockShape def;
+    def.w = 60;
+    def.h = 40;
+    def.across = c.across;
+    def.down = c.down;
+    auto doc = MakeDocument(def, c.designs);
     TRecordingPrintTarget target(20);
     TEtikettPrinter printer(*doc, target, 90);
     RecordingProgress progress;
@@ -160,10 +160,10 @@ TEST(EtikettPrinter, NoJobWhenNothingPrints)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        StockSpec spec;
-        spec.across = c.across;
-        spec.down = c.down;
-        auto doc = MakeDocument(spec, c.designs);
+        StockShape def;
+        def.across = c.across;
+        def.down = c.down;
+        auto doc = MakeDocument(def, c.designs);
         TRecordingPrintTarget target(20);
         TEtikettPrinter printer(*doc, target, 90);
         RecordingProgress progress;
@@ -192,12 +192,12 @@ TEST(EtikettPrinter, RefusesStocksItCannotPlace)
     };
     for (const Case &c : {Case{0, 3, "IDS_DLGDEFETIKETTMSG1"}, Case{3, 0, "IDS_DLGDEFETIKETTMSG1"},
                           Case{-2, 5, "IDS_DLGDEFETIKETTMSG1"}, Case{33, 32, "IDS_DLGDEFETIKETTMSG5"}}) {
-        StockSpec spec;
-        spec.w = 5;
-        spec.h = 5;
-        spec.across = c.across;
-        spec.down = c.down;
-        auto doc = MakeDocument(spec, 1);
+        StockShape def;
+        def.w = 5;
+        def.h = 5;
+        def.across = c.across;
+        def.down = c.down;
+        auto doc = MakeDocument(def, 1);
         TRecordingPrintTarget target(20);
         TEtikettPrinter printer(*doc, target, 90);
         const TPrintResult result = printer.Print(AllDesigns(*doc));
@@ -229,12 +229,12 @@ TEST(EtikettPrinter, AbortStopsAfterTheCurrentLabelOrFigure)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        StockSpec spec;
-        spec.w = 60;
-        spec.h = 40;
-        spec.across = 2;
-        spec.down = 3;
-        auto doc = MakeDocument(spec, 2);
+        StockShape def;
+        def.w = 60;
+        def.h = 40;
+        def.across = 2;
+        def.down = 3;
+        auto doc = MakeDocument(def, 2);
         TRecordingPrintTarget target(20);
         TEtikettPrinter printer(*doc, target, 90);
         RecordingProgress progress;
@@ -271,12 +271,12 @@ TEST(EtikettPrinter, PrinterErrorsEndTheJobAndAreReported)
     enum Fail { AtBegin, AtPage2, AtEnd };
     for (Fail f : {AtBegin, AtPage2, AtEnd}) {
         SCOPED_TRACE(int(f));
-        StockSpec spec;
-        spec.w = 60;
-        spec.h = 40;
-        spec.across = 2;
-        spec.down = 2;
-        auto doc = MakeDocument(spec, 1);
+        StockShape def;
+        def.w = 60;
+        def.h = 40;
+        def.across = 2;
+        def.down = 2;
+        auto doc = MakeDocument(def, 1);
         TRecordingPrintTarget target(20);
         target.FailBegin(f == AtBegin);
         target.FailAtPage(f == AtPage2 ? 2 : 0);
@@ -321,11 +321,11 @@ TEST(EtikettPrinter, SingleSheetCopies)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        StockSpec spec;
-        spec.w = 210;
-        spec.h = 297;
-        spec.across = spec.down = 1;
-        auto doc = MakeDocument(spec, 1, QString::fromUtf8(c.text));
+        StockShape def;
+        def.w = 210;
+        def.h = 297;
+        def.across = def.down = 1;
+        auto doc = MakeDocument(def, 1, QString::fromUtf8(c.text));
         TRecordingPrintTarget target(10);
         target.SetMaxCopies(c.maxCopies);
         TEtikettPrinter printer(*doc, target, 90);
@@ -350,17 +350,17 @@ TEST(EtikettPrinter, SingleSheetCopies)
 // slack.
 TEST(EtikettPrinter, LandscapeSetup)
 {
-    StockSpec spec;
-    spec.w = 90;
-    spec.h = 50;
-    spec.left = 10;
-    spec.top = 20;
-    spec.gapX = 5;
-    spec.gapY = 3;
-    spec.across = 2;
-    spec.down = 5;
-    spec.landscape = true;
-    auto doc = MakeDocument(spec, 1);
+    StockShape def;
+    def.w = 90;
+    def.h = 50;
+    def.left = 10;
+    def.top = 20;
+    def.gapX = 5;
+    def.gapY = 3;
+    def.across = 2;
+    def.down = 5;
+    def.landscape = true;
+    auto doc = MakeDocument(def, 1);
     TRecordingPrintTarget target(20);
     TPrintRequest r = AllDesigns(*doc);
     r.correction = QPointF(2.0, -1.0);

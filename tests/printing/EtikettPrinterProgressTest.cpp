@@ -15,12 +15,12 @@ namespace {
 
 TEST(PrintProgressWindow, CancelAbortsTheJobAndEnablesTheMainWindow)
 {
-    StockSpec spec;
-    spec.w = 60;
-    spec.h = 30;
-    spec.across = 3;
-    spec.down = 8;
-    auto doc = MakeDocument(spec, 1);
+    StockShape def;
+    def.w = 60;
+    def.h = 30;
+    def.across = 3;
+    def.down = 8;
+    auto doc = MakeDocument(def, 1);
     QWidget main;
     main.show();
     TPrintProgressWindow progress(&main);

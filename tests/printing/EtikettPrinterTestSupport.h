@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-struct StockSpec {
+struct StockShape {
     double w = 70, h = 37, left = 0, top = 0, gapX = 0, gapY = 0;
     int across = 3, down = 8;
     bool landscape = false;
@@ -43,25 +43,25 @@ inline void AddLabelFigures(TEinzelEtikett &label, double w, double h, const QSt
     }
 }
 
-inline std::unique_ptr<TDocument> MakeDocument(const StockSpec &spec, int designs,
+inline std::unique_ptr<TDocument> MakeDocument(const StockShape &def, int designs,
                                                const QString &text = QStringLiteral("{lfdNr}"))
 {
     auto doc = std::make_unique<TDocument>();
     TEtikett &s = doc->Stock();
-    s.SetName(spec.name);
-    s.SetFormatText(spec.format);
-    s.SetLabelWidth(float(spec.w));
-    s.SetLabelHeight(float(spec.h));
-    s.SetMarginLeft(float(spec.left));
-    s.SetMarginTop(float(spec.top));
-    s.SetGapX(float(spec.gapX));
-    s.SetGapY(float(spec.gapY));
-    s.SetAcross(spec.across);
-    s.SetDown(spec.down);
-    s.SetLandscape(spec.landscape);
+    s.SetName(def.name);
+    s.SetFormatText(def.format);
+    s.SetLabelWidth(float(def.w));
+    s.SetLabelHeight(float(def.h));
+    s.SetMarginLeft(float(def.left));
+    s.SetMarginTop(float(def.top));
+    s.SetGapX(float(def.gapX));
+    s.SetGapY(float(def.gapY));
+    s.SetAcross(def.across);
+    s.SetDown(def.down);
+    s.SetLandscape(def.landscape);
     for (int i = 0; i < designs; ++i) {
         TEinzelEtikett &label = doc->AppendDesign(QString(QChar(u'A' + i)));
-        AddLabelFigures(label, spec.w, spec.h, text);
+        AddLabelFigures(label, def.w, def.h, text);
     }
     return doc;
 }

@@ -174,12 +174,12 @@ protected:
 
     QString Path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
-    std::unique_ptr<TDocument> GeometryDocument(const StockSpec &spec)
+    std::unique_ptr<TDocument> GeometryDocument(const StockShape &def)
     {
-        auto doc = MakeDocument(spec, 0);
+        auto doc = MakeDocument(def, 0);
         // A landscape stock's label is designed turned.
-        GeometryDesign(doc->AppendDesign(QStringLiteral("A")), spec.landscape ? spec.h : spec.w,
-                       spec.landscape ? spec.w : spec.h);
+        GeometryDesign(doc->AppendDesign(QStringLiteral("A")), def.landscape ? def.h : def.w,
+                       def.landscape ? def.w : def.h);
         return doc;
     }
 
@@ -207,16 +207,16 @@ protected:
 // used, five labels follow from position 3.
 TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
 {
-    StockSpec spec;
-    spec.w = 60;
-    spec.h = 30;
-    spec.left = 10;
-    spec.top = 10;
-    spec.gapX = 5;
-    spec.gapY = 4;
-    spec.across = 3;
-    spec.down = 8;
-    auto doc = GeometryDocument(spec);
+    StockShape def;
+    def.w = 60;
+    def.h = 30;
+    def.left = 10;
+    def.top = 10;
+    def.gapX = 5;
+    def.gapY = 4;
+    def.across = 3;
+    def.down = 8;
+    auto doc = GeometryDocument(def);
     TPrintRequest r;
     r.designs = {0};
     r.labelCount = 5;
@@ -266,17 +266,17 @@ TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
 // top right of the page, one turning by 270 degrees at the bottom left.
 TEST_F(PrintPdf, LandscapePositionsFollowTheDriversAngle)
 {
-    StockSpec spec;
-    spec.w = 90;
-    spec.h = 50;
-    spec.left = 10;
-    spec.top = 20;
-    spec.gapX = 5;
-    spec.gapY = 3;
-    spec.across = 2;
-    spec.down = 5;
-    spec.landscape = true;
-    auto doc = GeometryDocument(spec);
+    StockShape def;
+    def.w = 90;
+    def.h = 50;
+    def.left = 10;
+    def.top = 20;
+    def.gapX = 5;
+    def.gapY = 3;
+    def.across = 2;
+    def.down = 5;
+    def.landscape = true;
+    auto doc = GeometryDocument(def);
     TPrintRequest r;
     r.designs = {0};
     r.labelCount = 2;
@@ -307,11 +307,11 @@ TEST_F(PrintPdf, LandscapePositionsFollowTheDriversAngle)
 // A one-label stock on "PDF" (no driver copies): three pages numbered 1, 2, 3.
 TEST_F(PrintPdf, CopiesOfASingleLabelCountUp)
 {
-    StockSpec spec;
-    spec.w = 210;
-    spec.h = 297;
-    spec.across = spec.down = 1;
-    auto doc = GeometryDocument(spec);
+    StockShape def;
+    def.w = 210;
+    def.h = 297;
+    def.across = def.down = 1;
+    auto doc = GeometryDocument(def);
     TPrintRequest r;
     r.designs = {0};
     r.copies = 3;
@@ -330,12 +330,12 @@ TEST_F(PrintPdf, CopiesOfASingleLabelCountUp)
 // "Abbrechen" in the middle of a PDF job leaves no file behind.
 TEST_F(PrintPdf, AbortedJobLeavesNoFile)
 {
-    StockSpec spec;
-    spec.w = 60;
-    spec.h = 30;
-    spec.across = 3;
-    spec.down = 8;
-    auto doc = GeometryDocument(spec);
+    StockShape def;
+    def.w = 60;
+    def.h = 30;
+    def.across = 3;
+    def.down = 8;
+    auto doc = GeometryDocument(def);
     TPrintRequest r;
     r.designs = {0};
     r.labelCount = 40;
@@ -351,14 +351,14 @@ TEST_F(PrintPdf, AbortedJobLeavesNoFile)
 // Physical offsets of the printer are subtracted from every pixel.
 TEST(PrintOffsets, PhysicalOffsetsAreSubtracted)
 {
-    StockSpec spec;
-    spec.w = 60;
-    spec.h = 30;
-    spec.left = 40;
-    spec.top = 40;
-    spec.across = 2;
-    spec.down = 2;
-    auto doc = MakeDocument(spec, 1, {});
+    StockShape def;
+    def.w = 60;
+    def.h = 30;
+    def.left = 40;
+    def.top = 40;
+    def.across = 2;
+    def.down = 2;
+    auto doc = MakeDocument(def, 1, {});
     TPrintRequest r;
     r.designs = {0};
     r.correction = QPointF();
@@ -389,13 +389,13 @@ TEST(PrintOffsets, PhysicalOffsetsAreSubtracted)
 // at about 300 ppi per sheet and looks the same.
 TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
 {
-    StockSpec spec;
-    spec.name = QStringLiteral("QM-5101 CD Ringetikett");
-    spec.format = QStringLiteral("xxx");
-    spec.w = 210;
-    spec.h = 297;
-    spec.across = spec.down = 1;
-    auto doc = MakeDocument(spec, 0);
+    StockShape def;
+    def.name = QStringLiteral("QM-5101 CD Ringetikett");
+    def.format = QStringLiteral("xxx");
+    def.w = 210;
+    def.h = 297;
+    def.across = def.down = 1;
+    auto doc = MakeDocument(def, 0);
     TEinzelEtikett &label = doc->AppendDesign(QStringLiteral("Ring"));
     // One fill over the whole sheet; its centre lies in the middle ring.
     auto fill = std::make_unique<TRechteck>(nullptr);
