@@ -1338,3 +1338,10 @@ void TEinzelEtikett::UndoRepaint()
     if (m_view)
         m_view->RepaintView();
 }
+
+void TEinzelEtikett::SetView(ViewContext *view)
+{
+    m_view = view;
+    for (const std::unique_ptr<TFigure> &f : m_figures)
+        f->SetOwner(view);
+}

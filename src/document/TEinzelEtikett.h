@@ -88,7 +88,8 @@ public:
 
     // --- fields -----------------------------------------------------------------
     ViewContext *View() const { return m_view; }
-    void SetView(ViewContext *view) { m_view = view; }
+    // Also moves every figure into that window.
+    void SetView(ViewContext *view);
     TLabelDocument *Document() const { return m_document; }
     void SetDocument(TLabelDocument *document) { m_document = document; }
     bool HandlesShown() const { return m_handlesShown; }

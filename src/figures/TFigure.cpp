@@ -188,6 +188,14 @@ TScaleCanvas *TFigure::ViewCanvas() const
     return m_owner ? m_owner->ViewCanvas() : nullptr;
 }
 
+void TFigure::SetOwner(ViewContext *owner)
+{
+    if (owner == m_owner)
+        return;
+    m_owner = owner;
+    m_tracker.reset();
+}
+
 TCustomTracker &TFigure::Tracker()
 {
     if (!m_tracker) {

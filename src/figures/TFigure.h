@@ -181,6 +181,9 @@ public:
     int FileKind() const;
     bool Selected() const { return m_selected; }
     ViewContext *Owner() const { return m_owner; }
+    // Moves the figure into another window (figures read from a file before
+    // their window existed); its tracker is made anew for that window.
+    virtual void SetOwner(ViewContext *owner);
     // The view's scaled canvas, or none without a view.
     TScaleCanvas *ViewCanvas() const;
     // The tracker, created on first use (CreateTracker, else a null tracker).

@@ -511,3 +511,10 @@ void TFigureGroup::ReadFromStream(TByteReader &in)
         e.figure->ReadFromStream(in);
     Changed();
 }
+
+void TFigureGroup::SetOwner(ViewContext *owner)
+{
+    TFigure::SetOwner(owner);
+    for (Entry &e : m_members)
+        e.figure->SetOwner(owner);
+}

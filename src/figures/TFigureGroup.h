@@ -49,6 +49,7 @@ public:
     // with an equal key. Keys that are not numbers come after the numbers,
     // in text order. Adding a member does not move it.
     void AddMember(const QString &key, std::unique_ptr<TFigure> figure);
+    void SetOwner(ViewContext *owner) override;
     int MemberCount() const { return static_cast<int>(m_members.size()); }
     TFigure &Member(int index) const { return *m_members.at(static_cast<std::size_t>(index)).figure; }
     const QString &MemberKey(int index) const { return m_members.at(static_cast<std::size_t>(index)).key; }

@@ -4,11 +4,16 @@
 #include "core/DialogRegistry.h"
 #include "document/FileDialogFilter.h"
 #include "document/TDocument.h"
+#include "FilerTestSupport.h"
+#include "LabelTestSupport.h"
+#include "document/TEinzelEtikett.h"
+#include "figures/TFigureGroup.h"
 #include "figures/TRechteck.h"
 #include "services/SettingsNames.h"
 #include "services/TZKRegIniFile.h"
 
 #include <QDir>
+#include <functional>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -612,4 +617,29 @@ TEST(DocumentTest, OrdinaryFolderIsNotAReadOnlyMedium)
     ASSERT_TRUE(dir.isValid());
     EXPECT_FALSE(TDocument::IsOnReadOnlyMedium(dir.filePath("neu.rvn")));
     EXPECT_FALSE(TDocument::IsOnReadOnlyMedium(QString()));
+}
+
+// A document read before its window exists: once it is shown, every figure,
+// group members too, belongs to that window (a figure without a window draws
+// nothing in the editor).
+TEST(DocumentTest, ShowingALoadedDocumentMovesItsFiguresIntoTheWindow)
+{
+    std::unique_ptr<TDocument> doc = LoadBytes(Golden(QStringLiteral("group.rvn")));
+    ASSERT_TRUE(doc);
+    TEinzelEtikett *label = doc->CurrentLabel();
+    ASSERT_TRUE(label && label->FigureCount() > 0);
+    TCountingView view;
+    doc->SetView(&view);
+    int seen = 0;
+    const std::function<void(TFigure &)> check = [&](TFigure &f) {
+        EXPECT_EQ(f.Owner(), &view);
+        ++seen;
+        if (auto *group = dynamic_cast<TFigureGroup *>(&f))
+            for (int i = 0; i < group->MemberCount(); ++i)
+                check(group->Member(i));
+    };
+    for (int i = 0; i < label->FigureCount(); ++i)
+        check(label->Figure(i));
+    EXPECT_GT(seen, label->FigureCount()); // the group's members were reached
+    doc->SetView(nullptr);
 }
