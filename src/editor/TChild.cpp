@@ -169,6 +169,8 @@ TChild::~TChild()
     // The figures' trackers belong to the view: the designs go first.
     m_document->SetObserver(nullptr);
     m_document.reset();
+    if (m_view)
+        m_view->DetachChild();
 }
 
 TEinzelEtikett *TChild::CurrentLabel() const

@@ -193,7 +193,8 @@ void TDocView::AfterAutoScroll()
 void TDocView::ViewCancelMode()
 {
     TMMWindow::ViewCancelMode();
-    m_child.CancelDrag();
+    if (!m_childGone)
+        m_child.CancelDrag();
 }
 
 // --- field captions dropped from the panel ---------------------------------------

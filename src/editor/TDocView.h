@@ -34,6 +34,9 @@ public:
 
     // The stock changed: the ring regions are built again.
     void InvalidateRings() { m_ringsKey.clear(); }
+    // The document window is being destroyed: the view, hidden while its
+    // parent goes, no longer calls back into it.
+    void DetachChild() { m_childGone = true; }
 
     // --- TrackerView -------------------------------------------------------
     void TrackDragEnded(TCustomTracker &tracker) override;
@@ -60,6 +63,7 @@ protected:
 
 private:
     TChild &m_child;
+    bool m_childGone = false;
     // The ring regions for the current mapping, and the mapping they were
     // built for.
     mutable std::vector<Region> m_rings;
