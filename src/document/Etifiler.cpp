@@ -9,6 +9,7 @@
 #include "document/TEtikett.h"
 #include "figures/FigureKinds.h"
 #include "figures/ReadFigureRecord.h"
+#include "figures/TBild.h"
 #include "figures/TFigure.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TLinie.h"
@@ -146,6 +147,9 @@ void TEtikettFiler::SetConversion(int typeTag, Conversion conversion)
 void TEtikettFiler::EnsureFigureKinds()
 {
     ::EnsureFigureKinds();
+    // Older picture figures are read as their successor, once registered.
+    static const bool conversions = (SetConversion(TBild::kTypeTag, &ConvertBildToBild32), true);
+    (void)conversions;
 }
 
 // --- saving ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "figures/FigureKinds.h"
+#include "figures/TBild.h"
 #include "figures/TFigure.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TRechteck.h"
@@ -33,6 +34,20 @@ const char kNewDocumentHex[] =
     "01"                                          // marker 1
     "06" "08000000" "44657369676e2031"            // "Design 1"
     "00";                                         // marker 0
+
+// The reader converts older picture records (kind 8, TBild) into their
+// successor (kind 16, TBild32); while this lives it reads them as stored.
+class PictureConversionOff {
+public:
+    PictureConversionOff()
+    {
+        TEtikettFiler::EnsureFigureKinds();
+        TEtikettFiler::SetConversion(TBild::kTypeTag, nullptr);
+    }
+    ~PictureConversionOff() { TEtikettFiler::SetConversion(TBild::kTypeTag, &ConvertBildToBild32); }
+    PictureConversionOff(const PictureConversionOff &) = delete;
+    PictureConversionOff &operator=(const PictureConversionOff &) = delete;
+};
 
 QByteArray NewDocumentBytes()
 {
@@ -87,16 +102,21 @@ TEST(FileFormatGolden, GoldenFilesSaveBackByteForByte)
     EXPECT_GE(roundTrips, 12);
 }
 
-// Every kind the program builds has a golden record.
+// Every kind the program builds has a golden record. Kinds the reader
+// converts never come out of a load, so the records are counted as stored,
+// with the conversion off; their converted form is checked by the byte
+// comparison of the older file with its twin.
 TEST(FileFormatGolden, EveryBuiltKindHasAGoldenRecord)
 {
-    TEtikettFiler::EnsureFigureKinds();
     QSet<int> covered;
-    for (const QString &name : GoldenFiles()) {
-        const std::unique_ptr<TDocument> doc = LoadBytes(Golden(name));
-        for (int d = 0; d < doc->DesignCount(); ++d)
-            for (int i = 0; i < doc->Design(d).FigureCount(); ++i)
-                covered.insert(doc->Design(d).Figure(i).FileKind());
+    {
+        const PictureConversionOff asStored;
+        for (const QString &name : GoldenFiles()) {
+            const std::unique_ptr<TDocument> doc = LoadBytes(Golden(name));
+            for (int d = 0; d < doc->DesignCount(); ++d)
+                for (int i = 0; i < doc->Design(d).FigureCount(); ++i)
+                    covered.insert(doc->Design(d).Figure(i).FileKind());
+        }
     }
     for (const FigureKindInfo &row : FigureKinds::Table()) {
         if (FigureKinds::IsBuilt(row.fileKind)) {
@@ -139,17 +159,22 @@ TEST(FileFormatGolden, TwoDesignsKeepNamesAndCounts)
 // save(load(save(d))) = save(d) for a document built in the program: every
 // built kind, a group inside a group, an empty second design, names with
 // characters beyond ASCII.
-TEST(FileFormatGolden, SaveLoadSaveIsAFixpoint)
+//
+// A kind with a registered conversion (kind 8, the older picture) is
+// compared against its converted form: the document read back equals the one
+// built with the successor in its place, and is a fixpoint from there on.
+std::unique_ptr<TDocument> EveryBuiltKind(bool converted, int &n)
 {
-    TEtikettFiler::EnsureFigureKinds();
     auto doc = std::make_unique<TDocument>();
     TEinzelEtikett &first = doc->AppendDesign(QStringLiteral("Größe € 1"));
     doc->AppendDesign(QStringLiteral("Leer äöü"));
-    int n = 0;
+    n = 0;
     for (const FigureKindInfo &row : FigureKinds::Table()) {
         if (!FigureKinds::IsBuilt(row.fileKind))
             continue;
         std::unique_ptr<TFigure> f = FigureKinds::Create(row.fileKind, nullptr);
+        if (converted)
+            f = ConvertBildToBild32(std::move(f));
         f->SetWidth(10.0 + n);
         f->SetHeight(5.0 + n);
         f->SetX(20.0 + 3 * n);
@@ -171,10 +196,21 @@ TEST(FileFormatGolden, SaveLoadSaveIsAFixpoint)
     outer->AddMember(QStringLiteral("0"), std::move(inner));
     outer->AddMember(QStringLiteral("1"), FigureKinds::Create(4, nullptr));
     first.AddFigure(std::move(outer), false);
+    return doc;
+}
 
-    const QByteArray once = SaveBytes(*doc);
-    const std::unique_ptr<TDocument> again = LoadBytes(once);
-    EXPECT_EQ(SaveBytes(*again).toHex(), once.toHex());
+TEST(FileFormatGolden, SaveLoadSaveIsAFixpoint)
+{
+    TEtikettFiler::EnsureFigureKinds();
+    int n = 0;
+    const std::unique_ptr<TDocument> doc = EveryBuiltKind(false, n);
+    const QByteArray converted = SaveBytes(*EveryBuiltKind(true, n));
+    ASSERT_NE(SaveBytes(*doc), converted); // kind 8 is among the built kinds
+
+    const std::unique_ptr<TDocument> again = LoadBytes(SaveBytes(*doc));
+    const QByteArray once = SaveBytes(*again);
+    EXPECT_EQ(once.toHex(), converted.toHex());
+    EXPECT_EQ(SaveBytes(*LoadBytes(once)).toHex(), once.toHex());
     EXPECT_EQ(again->Design(0).FigureCount(), n + 1);
     EXPECT_EQ(again->DesignName(0), QStringLiteral("Größe € 1"));
 }
