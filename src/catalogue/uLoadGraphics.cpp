@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace uLoadGraphics {
 
@@ -30,12 +31,24 @@ TLoadGraphicsOptions CurrentOptions()
     return options;
 }
 
+QSizeF FitInto(const QSizeF &size, const QSizeF &max)
+{
+    const double w = size.width();
+    const double h = size.height();
+    // Also refuses NaN: a size without area has no proportions to keep.
+    if (!(w > 0 && h > 0 && max.width() > 0 && max.height() > 0) || !std::isfinite(w) || !std::isfinite(h)
+        || !std::isfinite(max.width()) || !std::isfinite(max.height()))
+        return size;
+    const double factor = std::max(w / max.width(), h / max.height());
+    return {w / factor, h / factor};
+}
+
 QSize FitInto(int width, int height, int maxWidth, int maxHeight)
 {
     if (width <= 0 || height <= 0 || maxWidth <= 0 || maxHeight <= 0)
         return {width, height};
-    const double factor = std::max(double(width) / maxWidth, double(height) / maxHeight);
-    return {Rounding::RoundHalfEven(width / factor), Rounding::RoundHalfEven(height / factor)};
+    const QSizeF fitted = FitInto(QSizeF(width, height), QSizeF(maxWidth, maxHeight));
+    return {Rounding::RoundHalfEven(fitted.width()), Rounding::RoundHalfEven(fitted.height())};
 }
 
 QImage DrawMissingPicture()

@@ -5,6 +5,7 @@
 // that cannot be read, and fitting sizes into a box.
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class Surface;
@@ -44,5 +45,7 @@ QImage DrawMissingPicture();
 // side and keeps its proportions; smaller sizes are enlarged. A size or
 // maximum without area is returned unchanged.
 QSize FitInto(int width, int height, int maxWidth, int maxHeight);
+// The same without rounding (millimetres).
+QSizeF FitInto(const QSizeF &size, const QSizeF &max);
 
 } // namespace uLoadGraphics

@@ -1078,7 +1078,7 @@ void TEinzelEtikett::Paste()
         UiServices().Beep();
         return;
     }
-    std::vector<std::unique_ptr<TFigure>> figures = g_clipboard->PasteFigures(m_view);
+    std::vector<std::unique_ptr<TFigure>> figures = g_clipboard->PasteFigures(*this);
     figures.erase(std::remove(figures.begin(), figures.end(), nullptr), figures.end());
     if (figures.empty()) {
         UiServices().Beep();

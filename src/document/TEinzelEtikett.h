@@ -55,9 +55,9 @@ public:
     // Writes the selection (SaveSelection) to the clipboard; false when that
     // failed.
     virtual bool CopyFigures(const TEinzelEtikett &label) = 0;
-    // Reads the figures on the clipboard for the owner; none when there are
-    // none.
-    virtual std::vector<std::unique_ptr<TFigure>> PasteFigures(ViewContext *owner) = 0;
+    // Reads the figures on the clipboard for the label (its window owns
+    // them; a pasted picture is placed on it); none when there are none.
+    virtual std::vector<std::unique_ptr<TFigure>> PasteFigures(const TEinzelEtikett &label) = 0;
 };
 
 // A rectangle in millimetres.
