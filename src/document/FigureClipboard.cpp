@@ -29,9 +29,6 @@ TFigureClipboard::SelectionRenderer &Renderer()
 // Metafile types in the order they are taken.
 constexpr const char *kMetafileTypes[] = {"image/emf", "image/x-emf", "image/wmf", "image/x-wmf"};
 
-// The share of the label's shown width and height a pasted picture fills.
-constexpr double kPictureShare = 0.9;
-
 const QMimeData *ClipboardData()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -74,6 +71,12 @@ EReadError CannotRead(const QString &type)
 }
 
 } // namespace
+
+QSizeF ShownLabelSize(const TEtikett &stock)
+{
+    return stock.Landscape() ? QSizeF(stock.LabelHeight(), stock.LabelWidth())
+                             : QSizeF(stock.LabelWidth(), stock.LabelHeight());
+}
 
 bool TFigureClipboard::HasPicture(const QMimeData &data)
 {
@@ -206,15 +209,15 @@ std::vector<std::unique_ptr<TFigure>> TFigureClipboard::PasteFigures(const TEinz
         return {};
     // Fitted into 90 % of the label as shown (small pictures grow) and
     // centred on it.
-    double shownWidth = picture->Width() / kPictureShare;
-    double shownHeight = picture->Height() / kPictureShare;
+    double shownWidth = picture->Width() / TBild32::kLabelShare;
+    double shownHeight = picture->Height() / TBild32::kLabelShare;
     if (const TLabelDocument *document = label.Document()) {
-        const TEtikett &stock = document->Stock();
-        shownWidth = stock.Landscape() ? stock.LabelHeight() : stock.LabelWidth();
-        shownHeight = stock.Landscape() ? stock.LabelWidth() : stock.LabelHeight();
+        const QSizeF shown = ShownLabelSize(document->Stock());
+        shownWidth = shown.width();
+        shownHeight = shown.height();
     }
     const QSizeF size = uLoadGraphics::FitInto(QSizeF(picture->Width(), picture->Height()),
-                                               QSizeF(shownWidth * kPictureShare, shownHeight * kPictureShare));
+                                               QSizeF(shownWidth * TBild32::kLabelShare, shownHeight * TBild32::kLabelShare));
     picture->SetWidth(size.width());
     picture->SetHeight(size.height());
     picture->SetX(shownWidth / 2);

@@ -18,10 +18,16 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 
 class QMimeData;
 class TScaleCanvas;
+
+class TEtikett;
+
+// The label's width and height as the editor shows it (swapped in landscape).
+QSizeF ShownLabelSize(const TEtikett &stock);
 
 class TFigureClipboard : public TLabelClipboard {
 public:

@@ -1,10 +1,27 @@
 #include "editor/PictureTool.h"
 
 #include "core/UiServices.h"
+#include "document/FigureClipboard.h"
 #include "document/FileDialogFilter.h"
+#include "document/TDocument.h"
 #include "editor/EditorTools.h"
+#include "editor/TChild.h"
 #include "figures/TBild32.h"
 #include "services/TLocalizer.h"
+
+namespace {
+
+// The stock of the document window whose view owns the figure; none for a
+// figure outside a window.
+const TEtikett *StockOfWindow(const TFigure &figure)
+{
+    for (const QObject *o = dynamic_cast<const QObject *>(figure.Owner()); o; o = o->parent())
+        if (const auto *child = qobject_cast<const TChild *>(o))
+            return &child->Document().Stock();
+    return nullptr;
+}
+
+} // namespace
 
 QString SelectPictureFile()
 {
@@ -23,7 +40,14 @@ void RegisterPictureTool()
         const QString name = SelectPictureFile();
         if (name.isEmpty() || !picture->LoadFromFile(name))
             return false;
-        picture->FitAspect();
+        // A new picture goes onto the middle of the label, whatever band
+        // was drawn; outside a window it keeps the band's box.
+        if (const TEtikett *stock = StockOfWindow(*picture)) {
+            const QSizeF shown = ShownLabelSize(*stock);
+            picture->PlaceOnLabel(shown.width(), shown.height());
+        } else {
+            picture->FitAspect();
+        }
         return true;
     };
     factory.takes = 0;

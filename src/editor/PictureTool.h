@@ -1,6 +1,7 @@
 #pragma once
 // The picture tool (tool 7): a new TBild32 loaded from a picture file the
-// user picks, its box fitted to the picture's proportions.
+// user picks, centred on the label in 90 % of its width and height and
+// fitted to the picture's proportions.
 #include <QString>
 
 // Asks for a picture file through the UI services' file question, filtered

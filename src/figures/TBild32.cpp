@@ -153,6 +153,18 @@ void TBild32::FitAspect()
     Changed();
 }
 
+void TBild32::PlaceOnLabel(double shownWidth, double shownHeight)
+{
+    if (!(shownWidth > 0) || !(shownHeight > 0) || !std::isfinite(shownWidth) || !std::isfinite(shownHeight))
+        return;
+    SetX(shownWidth / 2);
+    SetY(shownHeight / 2);
+    SetWidth(shownWidth * kLabelShare);
+    SetHeight(shownHeight * kLabelShare);
+    FitAspect();
+    Changed();
+}
+
 // --- tracker ------------------------------------------------------------------------------------
 
 void TBild32::CreateTracker()

@@ -34,6 +34,11 @@ public:
     void SetMetafile(const TZKMetaFile &metafile);
     // The box shrinks to the picture's proportions within its current size.
     void FitAspect();
+    // A new picture: centred on the label shown shownWidth x shownHeight
+    // millimetres, in kLabelShare of its width and height, then FitAspect.
+    void PlaceOnLabel(double shownWidth, double shownHeight);
+    // The share of the label's width and height a new or pasted picture fills.
+    static constexpr double kLabelShare = 0.9;
 
     bool IsBitmap() const { return m_isBitmap != 0; }
     // A picture that draws (not empty, not unreadable).
