@@ -51,6 +51,25 @@ std::vector<std::unique_ptr<TRechteck>> MakeFigures()
     return figures;
 }
 
+void PaintFigures(QImage &img, const std::vector<std::unique_ptr<TRechteck>> &figures)
+{
+    img.fill(Qt::white);
+    QPainterSurface s(&img);
+    TScaleCanvas canvas(&s);
+    canvas.InitForDevice(TCustomScaler::kScreenDevice);
+    for (const auto &f : figures)
+        f->DrawExport(canvas);
+    benchmark::DoNotOptimize(img.constBits());
+}
+
+// The measured repaint, a function of its own so that a profiler can count
+// it without the first paint (valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect='*RepaintFigures*').
+[[gnu::noinline]] void RepaintFigures(QImage &img, const std::vector<std::unique_ptr<TRechteck>> &figures)
+{
+    PaintFigures(img, figures);
+}
+
 // Argument: 0 all figures, 1 without the gradient ones, 2 only the gradient ones.
 void BM_PaintRectanglesAndEllipses(benchmark::State &state)
 {
@@ -60,18 +79,9 @@ void BM_PaintRectanglesAndEllipses(benchmark::State &state)
         std::erase_if(figures, [&](const auto &f) { return (f->Fill().Kind() == TFillKind::Gradient) != keepGradients; });
     }
     QImage img(1920, 1080, QImage::Format_RGB32);
-    const auto paint = [&] {
-        img.fill(Qt::white);
-        QPainterSurface s(&img);
-        TScaleCanvas canvas(&s);
-        canvas.InitForDevice(TCustomScaler::kScreenDevice);
-        for (const auto &f : figures)
-            f->DrawExport(canvas);
-        benchmark::DoNotOptimize(img.constBits());
-    };
-    paint(); // a repaint: the gradient caches are filled
+    PaintFigures(img, figures); // a repaint: the gradient caches are filled
     for (auto _ : state)
-        paint();
+        RepaintFigures(img, figures);
 }
 BENCHMARK(BM_PaintRectanglesAndEllipses)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

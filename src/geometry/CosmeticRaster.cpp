@@ -14,6 +14,13 @@ CosmeticRaster::CosmeticRaster(std::span<const int> pattern, const TRect &bounds
         m_pattern.clear(), m_patternLength = 0;
 }
 
+void CosmeticRaster::WriteDirect(uchar *bits, qsizetype stride, uint32_t value)
+{
+    m_bits = bits;
+    m_stride = stride;
+    m_value = value;
+}
+
 void CosmeticRaster::Add(int x, int y, bool on)
 {
     QVector<QRect> &runs = on ? m_on : m_off;
@@ -84,6 +91,33 @@ void CosmeticRaster::Line(QPoint a, QPoint b)
     const __int128 num0 = static_cast<__int128>(2) * iMin * minor + major;
     long long m = static_cast<long long>(num0 / den);
     long long rem = static_cast<long long>(num0 % den);
+    if (m_bits && m_patternLength == 0) {
+        // Solid pixels straight into the image: the same steps, nothing
+        // kept. The major coordinate stays within the bounds already.
+        const long long minorLo = xMajor ? m_bounds.top : m_bounds.left;
+        const long long minorHi = xMajor ? m_bounds.bottom : m_bounds.right;
+        const long long minorStart = xMajor ? y0 : x0;
+        const int ms = xMajor ? sy : sx;
+        const long long twoMinor = 2 * minor;
+        long long major0 = start + s * iMin;
+        for (long long i = iMin; i <= iMax; ++i, major0 += s) {
+            if (i > iMin) {
+                rem += twoMinor;
+                if (rem >= den) {
+                    rem -= den;
+                    ++m;
+                }
+            }
+            const long long mv = minorStart + ms * m;
+            if (mv < minorLo || mv >= minorHi)
+                continue;
+            if (xMajor)
+                reinterpret_cast<uint32_t *>(m_bits + mv * m_stride)[major0] = m_value;
+            else
+                reinterpret_cast<uint32_t *>(m_bits + major0 * m_stride)[mv] = m_value;
+        }
+        return;
+    }
     for (long long i = iMin; i <= iMax; ++i) {
         if (i > iMin) {
             rem += 2 * minor;
@@ -106,7 +140,7 @@ void CosmeticRaster::Line(QPoint a, QPoint b)
             }
             on = (k % 2) == 0;
         }
-        Add(static_cast<int>(x), static_cast<int>(y), on);
+        Plot(static_cast<int>(x), static_cast<int>(y), on);
     }
     if (m_patternLength > 0)
         m_phase = (m_phase + n) % m_patternLength;

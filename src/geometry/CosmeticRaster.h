@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QVector>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     // Segments through the points; closed adds the one back to the first.
     void Polyline(std::span<const QPoint> points, bool closed);
     void ResetPhase() { m_phase = 0; }
+    // From now on the dashes' pixels are written straight into 32-bit
+    // pixels (bits, stride bytes a row) as value, and the gaps are dropped:
+    // for plain opaque copies whose clip is no more than the bounds, where
+    // painting the runs would give the same picture.
+    void WriteDirect(uchar *bits, qsizetype stride, uint32_t value);
 
     // Pixels of the pattern's dashes, and of its gaps (drawn in the
     // background colour when the background mode is opaque).
@@ -33,6 +39,13 @@ public:
 
 private:
     void Add(int x, int y, bool on);
+    void Plot(int x, int y, bool on)
+    {
+        if (!m_bits)
+            Add(x, y, on);
+        else if (on)
+            reinterpret_cast<uint32_t *>(m_bits + y * m_stride)[x] = m_value;
+    }
 
     std::vector<int> m_pattern;
     long long m_patternLength = 0;
@@ -40,6 +53,9 @@ private:
     TRect m_bounds;
     QVector<QRect> m_on;
     QVector<QRect> m_off;
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    uint32_t m_value = 0;
 };
 
 // The rows of GDI's ellipse in box (right and bottom outside): pixels whose

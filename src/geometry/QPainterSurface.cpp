@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "geometry/CosmeticRaster.h"
 #include "geometry/FontService.h"
+#include "geometry/SpanFill.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -364,14 +365,40 @@ QRegion QPainterSurface::DirectClip(const DirectPixels &direct) const
     return m_appliedClipRegion.intersected(direct.device);
 }
 
+bool QPainterSurface::CopiesOpaque(const QColor &color) const
+{
+    return color.alpha() == 255 && m_painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+bool QPainterSurface::DirectPolygonFill(std::span<const QPoint> points, std::span<const int> counts)
+{
+    if (!m_raster || !Ready())
+        return false;
+    const QBrush brush = MakeBrush(Brush());
+    if (brush.style() != Qt::SolidPattern)
+        return false;
+    SyncClip();
+    if (!ApplyRop(GetRop2()))
+        return true; // the raster operation leaves the picture as it is
+    if (!CopiesOpaque(brush.color()))
+        return false;
+    const std::optional<DirectPixels> direct = Direct();
+    if (!direct)
+        return false;
+    const QRegion clip = DirectClip(*direct);
+    if (!ScanPolygons(points, counts, GetPolyFillMode() == FillRule::Winding, clip.boundingRect(), m_spans))
+        return false;
+    FillSpans(PixelTarget{direct->bits, direct->stride}, m_spans, clip, brush.color().rgb() | 0xff000000u);
+    return true;
+}
+
 void QPainterSurface::PaintRuns(const QVector<QRect> &runs, const QBrush &brush)
 {
     if (runs.isEmpty())
         return;
     // Opaque copies into an image, unclipped or clipped to one rectangle,
     // go straight into its pixels.
-    if (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
-        m_painter->compositionMode() == QPainter::CompositionMode_SourceOver) {
+    if (brush.style() == Qt::SolidPattern && CopiesOpaque(brush.color())) {
         if (const std::optional<DirectPixels> direct = Direct()) {
             const QRegion clip = DirectClip(*direct);
             if (clip.rectCount() <= 1) {
@@ -381,10 +408,9 @@ void QPainterSurface::PaintRuns(const QVector<QRect> &runs, const QBrush &brush)
                     const QRect r = run.intersected(bounds);
                     if (r.isEmpty())
                         continue;
-                    for (int y = r.top(); y <= r.bottom(); ++y) {
-                        auto *line = reinterpret_cast<QRgb *>(direct->bits + y * direct->stride);
-                        std::fill(line + r.left(), line + r.right() + 1, value);
-                    }
+                    for (int y = r.top(); y <= r.bottom(); ++y)
+                        FillRow(reinterpret_cast<uint32_t *>(direct->bits + y * direct->stride) + r.left(), r.width(),
+                                value);
                 }
                 return;
             }
@@ -406,9 +432,22 @@ void QPainterSurface::StrokeFigures(const std::vector<std::vector<QPoint>> &figu
     const bool opaqueGaps = Pen().style != PenStyle::Solid && GetBkMode() == BkMode::Opaque && !BkColor().IsNone();
     if (IsCosmetic()) {
         if (m_raster) {
-            CosmeticRaster raster(PenPattern(Pen().style), PixelBounds());
+            // Opaque copies with transparent gaps under a clip of at most one
+            // rectangle go straight into the pixels as they are worked out.
+            std::optional<DirectPixels> direct;
+            QRegion clip;
+            if (!opaqueGaps && CopiesOpaque(color) && (direct = Direct())) {
+                clip = DirectClip(*direct);
+                if (clip.rectCount() > 1)
+                    direct.reset();
+            }
+            CosmeticRaster raster(PenPattern(Pen().style), direct ? TRect::FromQRect(clip.boundingRect()) : PixelBounds());
+            if (direct)
+                raster.WriteDirect(direct->bits, direct->stride, color.rgb() | 0xff000000u);
             for (size_t i = 0; i < figures.size(); ++i)
                 raster.Polyline(figures[i], closed[i]);
+            if (direct)
+                return;
             PaintRuns(raster.On(), QBrush(color));
             if (opaqueGaps)
                 PaintRuns(raster.Off(), QBrush(BkColor().ToQColor()));
@@ -528,23 +567,28 @@ void QPainterSurface::PolyPolygon(std::span<const QPoint> points, std::span<cons
     if (!Ready())
         return;
     std::vector<std::vector<QPoint>> figures;
-    QPainterPath fill;
-    fill.setFillRule(GetPolyFillMode() == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     size_t at = 0;
+    size_t used = 0; // the counts that describe points
     for (int n : counts) {
         if (n <= 0 || at + static_cast<size_t>(n) > points.size())
             break;
         const std::span<const QPoint> part = points.subspan(at, static_cast<size_t>(n));
         at += static_cast<size_t>(n);
-        if (n < 2)
-            continue;
-        figures.emplace_back(part.begin(), part.end());
-        fill.moveTo(part[0]);
-        for (size_t i = 1; i < part.size(); ++i)
-            fill.lineTo(part[i]);
-        fill.closeSubpath();
+        ++used;
+        if (n >= 2)
+            figures.emplace_back(part.begin(), part.end());
     }
-    FillPainterPath(fill);
+    if (!DirectPolygonFill(points.first(at), counts.first(used))) {
+        QPainterPath fill;
+        fill.setFillRule(GetPolyFillMode() == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+        for (const std::vector<QPoint> &part : figures) {
+            fill.moveTo(part[0]);
+            for (size_t i = 1; i < part.size(); ++i)
+                fill.lineTo(part[i]);
+            fill.closeSubpath();
+        }
+        FillPainterPath(fill);
+    }
     StrokeFigures(figures, std::vector<bool>(figures.size(), true));
 }
 
@@ -992,11 +1036,22 @@ bool QPainterSurface::DirectStretch(const QRect &dest, const QImage &image, cons
     const QRegion clip = DirectClip(*direct).intersected(dest);
     if (clip.isEmpty())
         return true;
+    if (dest.size() == source.size()) {
+        // One to one: rows of the source as they are.
+        const int dx = source.left() - dest.left(), dy = source.top() - dest.top();
+        for (const QRect &r : clip) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const auto *from = reinterpret_cast<const uint32_t *>(image.constScanLine(y + dy)) + (r.left() + dx);
+                CopyRowOpaque(reinterpret_cast<uint32_t *>(direct->bits + y * direct->stride) + r.left(), from,
+                              r.width());
+            }
+        }
+        return true;
+    }
     const QRect box = clip.boundingRect();
     // The source pixel under each target pixel's centre, in exact integers.
     const auto under = [](int t, int destStart, int destSize, int sourceStart, int sourceSize) {
-        const long long k = (2LL * (t - destStart) + 1) * sourceSize / (2LL * destSize);
-        return std::clamp(static_cast<int>(sourceStart + k), sourceStart, sourceStart + sourceSize - 1);
+        return sourceStart + NearestSource(static_cast<long long>(t) - destStart, destSize, sourceSize);
     };
     std::vector<int> columns(static_cast<size_t>(box.width()));
     for (int x = box.left(); x <= box.right(); ++x)

@@ -11,6 +11,7 @@
 // for bit. Vector targets get the same shapes as outlines at the pixel
 // centres with cosmetic pens, and draw raster operations as plain copies.
 #include "geometry/GdiPath.h"
+#include "geometry/SpanFill.h"
 #include "geometry/Surface.h"
 
 #include <QPainter>
@@ -105,6 +106,12 @@ private:
     std::optional<DirectPixels> Direct() const;
     // The rectangles the current clip lets through, within the device.
     QRegion DirectClip(const DirectPixels &direct) const;
+    // Painting color with the current composition is a plain copy.
+    bool CopiesOpaque(const QColor &color) const;
+    // Fills the polygons with the brush straight into the image's pixels,
+    // exactly as the raster engine would; false when that cannot be done
+    // here and the painter must fill them.
+    bool DirectPolygonFill(std::span<const QPoint> points, std::span<const int> counts);
     bool DirectStretch(const QRect &dest, const QImage &image, const QRect &source);
     void DrawTextRun(const TextRun &run, const QString &text, uint32_t options, const TRect *rect);
 
@@ -117,4 +124,5 @@ private:
     bool m_clipValid = false;
     std::optional<Region> m_appliedClip;
     QRegion m_appliedClipRegion; // m_appliedClip as the raster engine's region
+    std::vector<PixelSpan> m_spans; // kept from figure to figure
 };

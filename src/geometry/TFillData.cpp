@@ -10,6 +10,7 @@
 #include "geometry/FillTexts.h"
 #include "geometry/GradientRender.h"
 #include "geometry/Region.h"
+#include "geometry/SpanFill.h"
 #include "geometry/Surface.h"
 #include "geometry/TRGBHSL.h"
 
@@ -148,6 +149,7 @@ void TFillData::SetKind(TFillKind kind)
         m_pictureDecoded = false;
         m_tile = QImage();
         m_screenCache = QImage();
+        m_stretched = QImage();
         m_printCache = QImage();
     }
     MarkDirty();
@@ -394,6 +396,25 @@ void TFillData::PaintGradient(Surface &surface, const TRect &box, TFillPath path
         RenderGradient(m_screenCache, TRect(0, 0, size.width(), size.height()), 2);
         m_screenGeneration = m_generation;
         m_dirty = false;
+    }
+    // Raster targets take the cache stretched once to the box, when that
+    // is no larger than the cache: a repaint then copies rows instead of
+    // picking pixels all over the larger cache. The nearest pixels are the
+    // ones the surface's own stretch takes. Vector targets keep the cache,
+    // so a PDF holds one picture per fill.
+    const SurfaceCaps caps = surface.Caps();
+    const bool raster = !caps.vector && (caps.target == SurfaceTarget::Image || caps.target == SurfaceTarget::Screen);
+    const QSize boxSize(box.Width(), box.Height());
+    if (raster && static_cast<qint64>(boxSize.width()) * boxSize.height() <=
+                      static_cast<qint64>(size.width()) * size.height()) {
+        if (m_stretched.size() != boxSize || m_stretchedSource != m_screenCache.cacheKey()) {
+            m_stretched = StretchNearest(m_screenCache, boxSize);
+            m_stretchedSource = m_screenCache.cacheKey();
+        }
+        if (!m_stretched.isNull()) {
+            surface.StretchImage(box, m_stretched, m_stretched.rect());
+            return;
+        }
     }
     surface.StretchImage(box, m_screenCache, m_screenCache.rect());
 }

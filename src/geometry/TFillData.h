@@ -172,6 +172,10 @@ private:
     uint64_t m_generation = 1;
     mutable QImage m_screenCache;
     mutable uint64_t m_screenGeneration = 0;
+    // The screen cache stretched to the box it was last drawn in, and the
+    // cache's key it was made from.
+    mutable QImage m_stretched;
+    mutable qint64 m_stretchedSource = 0;
     mutable QImage m_printCache;
     mutable uint64_t m_printGeneration = 0;
     mutable QImage m_picture;

@@ -176,6 +176,50 @@ TEST(FillPaint, ScreenCacheIsReusedUntilTheFillChanges)
     EXPECT_EQ(Stretches(s).back()->image.size(), QSize(85, 256));
 }
 
+// Images take the screen cache stretched once to the shape's box; every
+// paint and repaint must show what stretching the cache into the shape
+// gives, under any clip. Boxes larger than the cache stretch it directly.
+TEST(FillPaint, GradientRepaintsShowTheStretchedCache)
+{
+    const std::vector<std::vector<QPoint>> shapes = {
+        {{10, 10}, {110, 30}, {40, 95}},                 // triangle
+        {{-30, 20}, {60, -25}, {140, 60}, {50, 130}},    // leaving every edge
+        {{5, 50}, {115, 52}, {115, 55}, {5, 53}},        // thin
+        {{-400, -300}, {700, -300}, {700, 600}, {-400, 600}}, // larger than the cache
+    };
+    const std::vector<std::optional<Region>> clips = {std::nullopt, Region::FromRect({20, 15, 90, 100}),
+                                                      Region::FromEllipse({0, 10, 120, 110})};
+    for (int type = 0; type < kGradientTypeCount; ++type) {
+        TFillData fill = Gradient(static_cast<TGradienttyp>(type));
+        for (size_t k = 0; k < shapes.size(); ++k) {
+            for (size_t c = 0; c < clips.size(); ++c) {
+                SCOPED_TRACE(testing::Message() << "type " << type << ", shape " << k << ", clip " << c);
+                const auto paint = [&]() {
+                    QImage image = WhiteImage(120, 120);
+                    QPainterSurface s(&image);
+                    s.SelectClip(clips[c]);
+                    fill.FillPolygon(s, shapes[k]);
+                    s.End();
+                    return image;
+                };
+                const QImage first = paint();
+                const QImage repaint = paint();
+                // The cache stretched by the surface under the shape and the clip.
+                QImage expected = WhiteImage(120, 120);
+                {
+                    const Region shape = Region::FromPolygon(shapes[k], FillRule::Alternate);
+                    QPainterSurface s(&expected);
+                    s.SetStretchMode(StretchMode::ColorOnColor);
+                    s.SelectClip(clips[c] ? clips[c]->And(shape) : shape);
+                    s.StretchImage(shape.Bounds(), fill.ScreenCache(), fill.ScreenCache().rect());
+                }
+                EXPECT_EQ(first, expected);
+                EXPECT_EQ(repaint, expected);
+            }
+        }
+    }
+}
+
 TEST(FillPaint, ThinShapesKeepAVisibleGradient)
 {
     struct Case {

@@ -3,11 +3,14 @@
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 #include "geometry/QPainterSurface.h"
+#include "geometry/TFillData.h"
 
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSvgGenerator>
 #include <QTemporaryDir>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace surfacetest;
@@ -728,6 +731,107 @@ TEST_F(SurfaceFixture, DirectPixelWritesMatchThePainter)
     for (int y = 0; y < direct.height(); ++y)
         for (int x = 0; x < direct.width(); ++x)
             ASSERT_EQ(direct.pixel(x, y), painted.pixel(x, y)) << x << "," << y;
+}
+
+// Every direct path case by case: solid polygon fills (the raster engine's
+// spans), one-pixel outlines written as they are worked out, one-to-one
+// stretches and gradient fills, each without a clip, under a rectangle and
+// under an ellipse, against the painter on an RGB888 copy of the scene.
+TEST_F(SurfaceFixture, DirectPathsMatchThePainterCaseByCase)
+{
+    constexpr int W = 90, H = 70;
+    const QPoint star[] = {{45, 2}, {60, 66}, {5, 22}, {86, 24}, {28, 67}};
+    const QPoint twoSquares[] = {{-5, -5}, {40, -5}, {40, 40}, {-5, 40}, {20, 20}, {95, 20}, {95, 75}, {20, 75}};
+    const int twoCounts[] = {4, 4};
+    const QPoint turned[] = {{-20, 30}, {30, -25}, {110, 50}, {60, 105}}; // leaves every edge
+    const QPoint touching[] = {{40, 0}, {W, 35}, {40, H}, {0, 35}};    // touches every edge
+    const QPoint onePixel[] = {{7, 7}, {8, 7}, {8, 8}, {7, 8}};
+    const QPoint zeroSize[] = {{30, 30}, {30, 30}, {30, 30}};
+    const QPoint flat[] = {{5, 40}, {80, 40}};
+    const QPoint far[] = {{-3000000, -2000000}, {3000000, 35}, {-2500000, 3100000}};  // scanned exactly
+    const QPoint huge[] = {{INT_MIN / 2, 10}, {INT_MAX / 2, 20}, {0, INT_MAX / 2}};    // left to the painter
+    std::vector<QPoint> ellipse;
+    for (int i = 0; i < 48; ++i)
+        ellipse.emplace_back(45 + static_cast<int>(std::lround(50 * std::cos(i * M_PI / 24))),
+                             35 + static_cast<int>(std::lround(28 * std::sin(i * M_PI / 24))));
+    QImage picture(31, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 8, y * 15, 90));
+    TFillData gradient;
+    gradient.SetKind(TFillKind::Gradient);
+    gradient.SetGradientType(TGradienttyp::gtRadial);
+
+    struct Case {
+        const char *name;
+        std::function<void(Surface &)> draw;
+    };
+    const auto polygon = [](std::span<const QPoint> pts, FillRule rule, TPen pen) {
+        return [=](Surface &s) {
+            s.SetPolyFillMode(rule);
+            s.SetPen(pen);
+            s.SetBrush(Solid(TColor::FromRgb(30, 140, 90)));
+            s.Polygon(pts);
+        };
+    };
+    TPen dashed = PenOf(0, PenStyle::DashDot, kRed);
+    const std::vector<Case> cases = {
+        {"star alternate", polygon(star, FillRule::Alternate, PenOf(0))},
+        {"star winding", polygon(star, FillRule::Winding, PenOf(0))},
+        {"two squares", [&](Surface &s) {
+             s.SetBrush(Solid(kRed));
+             s.SetPen(PenOf(0, PenStyle::Null));
+             s.PolyPolygon(twoSquares, twoCounts);
+         }},
+        {"turned over the edges", polygon(turned, FillRule::Alternate, PenOf(0))},
+        {"touching the edges", polygon(touching, FillRule::Alternate, dashed)},
+        {"ellipse outline dashed", polygon(ellipse, FillRule::Alternate, dashed)},
+        {"one pixel", polygon(onePixel, FillRule::Alternate, PenOf(0, PenStyle::Null))},
+        {"zero size", polygon(zeroSize, FillRule::Winding, PenOf(0))},
+        {"flat", polygon(flat, FillRule::Alternate, PenOf(0))},
+        {"far coordinates", polygon(far, FillRule::Alternate, PenOf(0))},
+        {"huge coordinates", polygon(huge, FillRule::Winding, PenOf(0))},
+        {"stretch one to one", [&](Surface &s) { s.StretchImage({-10, 50, 21, 67}, picture, picture.rect()); }},
+        {"stretch one to one inside", [&](Surface &s) {
+             s.StretchImage({70, 3, 80, 13}, picture, QRect(4, 2, 10, 10));
+         }},
+        {"gradient fill", [&](Surface &s) {
+             s.SetPen(PenOf(0));
+             gradient.FillPolygon(s, ellipse);
+             s.Polyline(ellipse);
+         }},
+    };
+    const std::vector<std::pair<const char *, std::optional<Region>>> clips = {
+        {"no clip", std::nullopt},
+        {"rectangle", Region::FromRect({12, 9, 71, 52})},
+        {"ellipse", Region::FromEllipse({3, 4, 86, 66})},
+    };
+    for (const Case &c : cases) {
+        for (const auto &[clipName, clip] : clips) {
+            const auto scene = [&](QImage::Format format) {
+                QImage img = WhiteImage(W, H).convertToFormat(format);
+                QPainterSurface s(&img);
+                s.SelectClip(clip);
+                s.SetBkMode(BkMode::Transparent);
+                c.draw(s);
+                s.End();
+                return img.convertToFormat(QImage::Format_RGB32);
+            };
+            const QImage direct = scene(QImage::Format_RGB32);
+            const QImage painted = scene(QImage::Format_RGB888);
+            int differing = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    differing += direct.pixel(x, y) != painted.pixel(x, y);
+            EXPECT_EQ(differing, 0) << c.name << ", " << clipName
+                                    << qPrintable(Picture(direct, direct.rect()))
+                                    << qPrintable(Picture(painted, painted.rect()));
+            // Every case paints something there (a zero-size polygon its
+            // outline's dot), so a comparison of two blank images proves
+            // nothing.
+            EXPECT_FALSE(InkBox(direct, 256).isEmpty()) << c.name << ", " << clipName;
+        }
+    }
 }
 
 TEST_F(SurfaceFixture, RegionsFillFrameAndInvert)
