@@ -2,7 +2,6 @@
 
 #include "catalogue/PictureDecoder.h"
 #include "catalogue/uLoadGraphics.h"
-#include "core/DialogRegistry.h"
 #include "core/Errors.h"
 #include "core/TByteWriter.h"
 #include "core/TypedFields.h"
@@ -118,21 +117,7 @@ TPositionDialogData TBild::PositionDialogRequest() const
 
 bool TBild::EditProperties()
 {
-    TPositionDialogData data = PositionDialogRequest();
-    if (!DialogRegistry::Run(data))
-        return false;
-    const double limit = PositionLimit();
-    auto clamp = [limit](double v) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0; };
-    Deselect();
-    Invalidate();
-    SetX(clamp(data.x));
-    SetY(clamp(data.y));
-    SetWidth(clamp(data.width));
-    SetHeight(clamp(data.height));
-    Changed();
-    Invalidate();
-    Select();
-    return true;
+    return EditPositionAndSize();
 }
 
 TRect TBild::Box(const TScaleCanvas &canvas) const

@@ -1,7 +1,6 @@
 #include "figures/TBild32.h"
 
 #include "catalogue/PictureDecoder.h"
-#include "core/DialogRegistry.h"
 #include "core/Errors.h"
 #include "core/TypedFields.h"
 #include "core/UiServices.h"
@@ -229,26 +228,12 @@ TPositionDialogData TBild32::PositionDialogRequest() const
 
 bool TBild32::EditProperties()
 {
-    TPositionDialogData data = PositionDialogRequest();
-    if (!DialogRegistry::Run(data))
-        return false;
-    const double limit = PositionLimit();
-    auto clamp = [limit](double v) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0; };
-    Deselect();
-    Invalidate();
-    SetX(clamp(data.x));
-    SetY(clamp(data.y));
-    SetWidth(clamp(data.width));
-    SetHeight(clamp(data.height));
-    Changed();
-    Invalidate();
-    Select();
-    return true;
+    return EditPositionAndSize();
 }
 
 // --- drawing ------------------------------------------------------------------------------------
 
-void TBild32::PaintPicture(TScaleCanvas &canvas)
+void TBild32::PaintFigure(TScaleCanvas &canvas)
 {
     Surface *s = canvas.GetSurface();
     TBrush clear = s->Brush();
@@ -268,54 +253,13 @@ void TBild32::PaintPicture(TScaleCanvas &canvas)
                        canvas.MMToPixelLength(static_cast<float>(Height())), static_cast<float>(Angle()));
 }
 
-void TBild32::Draw()
-{
-    TScaleCanvas *c = ViewCanvas();
-    if (!c)
-        return;
-    EditorRingClip();
-    if (!c->MeetsPaintRect(GetPixelRect()))
-        return;
-    PaintPicture(*c);
-}
-
-void TBild32::DrawExport(TScaleCanvas &target)
-{
-    if (!RectsMeet(GetDeviceRect(target), target.ClipRect()))
-        return;
-    PaintPicture(target);
-}
-
-void TBild32::Print(TScaleCanvas &canvas)
-{
-    if (!PrintAllowed(canvas))
-        return;
-    PaintPicture(canvas);
-}
-
-void TBild32::PrintClipped(TScaleCanvas &canvas)
-{
-    if (!RectsMeet(GetDeviceRect(canvas), canvas.ClipRect()))
-        return;
-    SelectRingClip(canvas);
-    PaintPicture(canvas);
-}
-
 bool TBild32::HitTest(const QPoint &point)
 {
-    TScaleCanvas *c = ViewCanvas();
-    if (!c)
-        return false;
-    const int cx = c->MMToPixelX(static_cast<float>(X()));
-    const int cy = c->MMToPixelY(static_cast<float>(Y()));
-    m_transform.SetCenter(cx, cy);
-    const QPoint p = m_transform.InverseTransform(point);
-    m_transform.SetCenter(X(), Y());
-    const int l = c->MMToPixelX(static_cast<float>(GetLeft())) - 1;
-    const int t = c->MMToPixelY(static_cast<float>(GetTop())) - 1;
-    const int r = c->MMToPixelX(static_cast<float>(GetRight()));
-    const int b = c->MMToPixelY(static_cast<float>(GetBottom()));
-    return p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b;
+    // The whole turned box, inside and out.
+    QPoint p;
+    TRect box;
+    return UnturnedHitBox(point, p, box) && p.x() >= box.left && p.x() <= box.right && p.y() >= box.top
+           && p.y() <= box.bottom;
 }
 
 // --- copies and persistence ---------------------------------------------------------------------

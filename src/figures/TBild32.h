@@ -57,10 +57,6 @@ public:
 
     void CreateTracker() override;
     void UpdateTracker() override;
-    void Draw() override;
-    void DrawExport(TScaleCanvas &target) override;
-    void Print(TScaleCanvas &canvas) override;
-    void PrintClipped(TScaleCanvas &canvas) override;
     bool HitTest(const QPoint &point) override;
     // Raster pictures take quarter turns only: the delta, brought into
     // [0, 360) and rounded, is applied when it is 0, 90, 180 or 270.
@@ -75,8 +71,9 @@ public:
     void LoadFields(TTypedFieldReader &in) override;
     bool CanRotateFreely() const override { return !IsBitmap(); }
 
-    // Draws the picture (or the crossed box) on a canvas.
-    void PaintPicture(TScaleCanvas &canvas);
+protected:
+    // Draws the picture (or the crossed box) where the box is drawn.
+    void PaintFigure(TScaleCanvas &canvas) override;
 
 private:
     // The angle a raster picture may take: the nearest quarter turn.

@@ -1,5 +1,6 @@
 #include "figures/TRechteck.h"
 
+#include "core/DialogRegistry.h"
 #include "core/StreamCopy.h"
 #include "core/TByteReader.h"
 #include "core/TByteWriter.h"
@@ -159,27 +160,32 @@ void TRechteck::PaintBox(TScaleCanvas &canvas) const
     ResetPenWidth(canvas);
 }
 
+void TRechteck::PaintFigure(TScaleCanvas &canvas)
+{
+    PaintBox(canvas);
+}
+
 void TRechteck::Draw()
 {
     TScaleCanvas *c = ViewCanvas();
     if (!c || !c->MeetsPaintRect(GetDeviceRect(*c)))
         return;
     EditorRingClip();
-    PaintBox(*c);
+    PaintFigure(*c);
 }
 
 void TRechteck::DrawExport(TScaleCanvas &target)
 {
     if (!RectsMeet(GetDeviceRect(target), target.ClipRect()))
         return;
-    PaintBox(target);
+    PaintFigure(target);
 }
 
 void TRechteck::Print(TScaleCanvas &canvas)
 {
     if (!PrintAllowed(canvas))
         return;
-    PaintBox(canvas);
+    PaintFigure(canvas);
 }
 
 void TRechteck::PrintClipped(TScaleCanvas &canvas)
@@ -187,7 +193,7 @@ void TRechteck::PrintClipped(TScaleCanvas &canvas)
     if (!RectsMeet(GetDeviceRect(canvas), canvas.ClipRect()))
         return;
     SelectRingClip(canvas);
-    PaintBox(canvas);
+    PaintFigure(canvas);
 }
 
 void TRechteck::DrawOutline(TScaleCanvas &canvas)
@@ -197,7 +203,7 @@ void TRechteck::DrawOutline(TScaleCanvas &canvas)
     canvas.GetSurface()->Polyline(p);
 }
 
-bool TRechteck::HitTest(const QPoint &point)
+bool TRechteck::UnturnedHitBox(const QPoint &point, QPoint &unturned, TRect &box)
 {
     TScaleCanvas *c = ViewCanvas();
     if (!c)
@@ -206,18 +212,46 @@ bool TRechteck::HitTest(const QPoint &point)
     const int cx = c->MMToPixelX(static_cast<float>(X()));
     const int cy = c->MMToPixelY(static_cast<float>(Y()));
     m_transform.SetCenter(cx, cy);
-    const QPoint p = m_transform.InverseTransform(point);
+    unturned = m_transform.InverseTransform(point);
     m_transform.SetCenter(X(), Y());
 
-    const int l = c->MMToPixelX(static_cast<float>(GetLeft())) - 1;
-    const int t = c->MMToPixelY(static_cast<float>(GetTop())) - 1;
-    const int r = c->MMToPixelX(static_cast<float>(GetRight()));
-    const int b = c->MMToPixelY(static_cast<float>(GetBottom()));
+    box = TRect(c->MMToPixelX(static_cast<float>(GetLeft())) - 1, c->MMToPixelY(static_cast<float>(GetTop())) - 1,
+                c->MMToPixelX(static_cast<float>(GetRight())), c->MMToPixelY(static_cast<float>(GetBottom())));
+    return true;
+}
+
+bool TRechteck::HitTest(const QPoint &point)
+{
+    QPoint p;
+    TRect box;
+    if (!UnturnedHitBox(point, p, box))
+        return false;
+    TScaleCanvas *c = ViewCanvas();
+    const int l = box.left;
+    const int t = box.top;
+    const int r = box.right;
+    const int b = box.bottom;
     const double tol = std::max(c->MMToPixelLength(PenWidth() / 2.0f), 5);
     if (FillOn() && p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b)
         return true;
     return HitSegment({l, t}, {r, t}, p, tol) || HitSegment({r, t}, {r, b}, p, tol)
            || HitSegment({r, b}, {l, b}, p, tol) || HitSegment({l, b}, {l, t}, p, tol);
+}
+
+bool TRechteck::EditPositionAndSize()
+{
+    TPositionDialogData data = PositionDialogRequest();
+    data.angleEnabled = false;
+    if (!DialogRegistry::Run(data))
+        return false;
+    data.angle = Angle();
+    Deselect();
+    Invalidate();
+    ApplyPositionDialog(data);
+    Changed();
+    Invalidate();
+    Select();
+    return true;
 }
 
 // --- style setters --------------------------------------------------------------------------

@@ -69,6 +69,16 @@ protected:
     static TFillPath FillPathOf(const TScaleCanvas &canvas);
     // Sets the five values of a tracker record through the setters.
     void ApplyGeometry(const TGeometryRecord &g);
+    // What Draw, DrawExport, Print and PrintClipped paint once their tests
+    // passed: the box with its fill and pen (pictures paint their picture).
+    virtual void PaintFigure(TScaleCanvas &canvas);
+    // The point turned back about the centre in the view's pixels, and the
+    // unturned box in them (left and top one pixel further out); false
+    // without a view.
+    bool UnturnedHitBox(const QPoint &point, QPoint &unturned, TRect &box);
+    // The position dialog with position and size only: the angle stays as
+    // it is, whatever the dialog gives back.
+    bool EditPositionAndSize();
 
 private:
     void PaintBox(TScaleCanvas &canvas) const;

@@ -6,12 +6,14 @@
 
 #include "TestSupport.h"
 #include "catalogue/TCDVRotate90DIB.h"
+#include "core/DialogRegistry.h"
 #include "core/TypedFields.h"
 #include "figures/TBild.h"
 #include "figures/TBild32.h"
 #include "services/TLocalizer.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -251,5 +253,50 @@ TEST(Bild, OlderPicturesConvertToBild32)
         } else {
             EXPECT_EQ(picture->PictureBytes(), c.bytes);
         }
+    }
+}
+
+// Both picture figures edit position and size in the dialog, the angle field
+// switched off; the angle stays whatever the dialog gives back, and a
+// cancelled dialog changes nothing.
+TEST(Bild32, PropertiesDialogSetsPositionAndSizeOnly)
+{
+    TBild32 picture(nullptr);
+    picture.SetPictureField(0, FixtureBytes("vector.dat"));
+    TBild old(nullptr);
+    for (TRechteck *f : std::initializer_list<TRechteck *>{&picture, &old}) {
+        SCOPED_TRACE(f->TypeTag());
+        f->SetX(10);
+        f->SetY(20);
+        f->SetWidth(30);
+        f->SetHeight(40);
+        f->SetAngle(f == &picture ? 33.3 : 0);
+        const double angle = f->Angle();
+        bool angleOffered = true;
+        {
+            TScopedDialog<TPositionDialogData> dialog([&](TPositionDialogData &d) {
+                angleOffered = d.angleEnabled;
+                d.x = 50;
+                d.y = -6000;
+                d.width = 25;
+                d.height = std::nan("");
+                d.angle = 120;
+                return true;
+            });
+            EXPECT_TRUE(f->EditProperties());
+        }
+        EXPECT_FALSE(angleOffered);
+        EXPECT_DOUBLE_EQ(f->X(), 50);
+        EXPECT_DOUBLE_EQ(f->Y(), -5000);
+        EXPECT_DOUBLE_EQ(f->Width(), 25);
+        EXPECT_DOUBLE_EQ(f->Height(), 0);
+        EXPECT_DOUBLE_EQ(f->Angle(), angle);
+
+        TScopedDialog<TPositionDialogData> cancelled([](TPositionDialogData &d) {
+            d.x = 1;
+            return false;
+        });
+        EXPECT_FALSE(f->EditProperties());
+        EXPECT_DOUBLE_EQ(f->X(), 50);
     }
 }
