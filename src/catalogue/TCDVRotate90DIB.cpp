@@ -43,6 +43,53 @@ int DepthOf(const QImage &image)
 
 } // namespace
 
+namespace {
+
+// Quarter turns by plain loops over the rows: much faster than a general
+// transform for the whole picture. Pixels of `bytes` bytes each; tiles keep
+// the column reads in the cache.
+template <typename Pixel> void TurnPixels(const QImage &src, QImage &dst, int d)
+{
+    constexpr int kTile = 64;
+    const int w = src.width();
+    const int h = src.height();
+    const qsizetype srcStride = src.bytesPerLine();
+    const qsizetype dstStride = dst.bytesPerLine();
+    const uchar *s = src.constBits();
+    uchar *t = dst.bits();
+    for (int y0 = 0; y0 < h; y0 += kTile) {
+        const int y1 = std::min(h, y0 + kTile);
+        for (int x0 = 0; x0 < w; x0 += kTile) {
+            const int x1 = std::min(w, x0 + kTile);
+            for (int y = y0; y < y1; ++y) {
+                const auto *row = reinterpret_cast<const Pixel *>(s + y * srcStride);
+                for (int x = x0; x < x1; ++x) {
+                    // Clockwise: (x, y) goes to (h - 1 - y, x); 180: (w - 1 - x,
+                    // h - 1 - y); 270: (y, w - 1 - x).
+                    int tx, ty;
+                    if (d == 90) {
+                        tx = h - 1 - y;
+                        ty = x;
+                    } else if (d == 180) {
+                        tx = w - 1 - x;
+                        ty = h - 1 - y;
+                    } else {
+                        tx = y;
+                        ty = w - 1 - x;
+                    }
+                    reinterpret_cast<Pixel *>(t + ty * dstStride)[tx] = row[x];
+                }
+            }
+        }
+    }
+}
+
+struct Pixel24 {
+    uchar b[3];
+};
+
+} // namespace
+
 QImage TCDVRotate90DIB::Turned(const QImage &image, int degrees)
 {
     const int d = ((degrees % 360) + 360) % 360;
@@ -54,7 +101,31 @@ QImage TCDVRotate90DIB::Turned(const QImage &image, int degrees)
         const QImage turned = image.convertToFormat(QImage::Format_Indexed8).transformed(QTransform().rotate(d));
         return turned.convertToFormat(image.format(), image.colorTable());
     }
-    return image.transformed(QTransform().rotate(d));
+    const int depth = image.depth();
+    if (depth != 32 && depth != 24 && depth != 16 && depth != 8)
+        return image.transformed(QTransform().rotate(d));
+    const bool sideways = d == 90 || d == 270;
+    QImage out(sideways ? image.height() : image.width(), sideways ? image.width() : image.height(), image.format());
+    if (out.isNull())
+        return {};
+    out.setColorTable(image.colorTable());
+    out.setDotsPerMeterX(image.dotsPerMeterX());
+    out.setDotsPerMeterY(image.dotsPerMeterY());
+    switch (depth) {
+    case 32:
+        TurnPixels<quint32>(image, out, d);
+        break;
+    case 24:
+        TurnPixels<Pixel24>(image, out, d);
+        break;
+    case 16:
+        TurnPixels<quint16>(image, out, d);
+        break;
+    default:
+        TurnPixels<quint8>(image, out, d);
+        break;
+    }
+    return out;
 }
 
 void TCDVRotate90DIB::Clear()
@@ -63,10 +134,12 @@ void TCDVRotate90DIB::Clear()
     m_bytes.clear();
     m_unreadable.clear();
     m_picture = QImage();
-    m_original = QImage();
+    m_turned = QImage();
+    m_turnedOrientation = 0;
     m_size = QSize(0, 0);
     m_depth = 0;
     m_orientation = 0;
+    m_screenBase = QImage();
     m_screenCache = QImage();
     m_screenStale = true;
     m_printCache = QImage();
@@ -77,6 +150,8 @@ void TCDVRotate90DIB::Clear()
 void TCDVRotate90DIB::TakePicture(const QImage &image)
 {
     m_picture = image;
+    m_turned = image;
+    m_turnedOrientation = 0;
     m_size = image.size();
     m_depth = DepthOf(image);
     m_orientation = 0;
@@ -163,7 +238,8 @@ void TCDVRotate90DIB::Assign(const TCDVRotate90DIB &other)
     m_bytes = other.m_bytes;
     m_unreadable = other.m_unreadable;
     m_picture = other.m_picture;
-    m_original = other.m_original;
+    m_turned = other.m_turned;
+    m_turnedOrientation = other.m_turnedOrientation;
     m_size = other.m_size;
     m_depth = other.m_depth;
     m_orientation = other.m_orientation;
@@ -176,24 +252,23 @@ void TCDVRotate90DIB::SetDIB(const QImage &image)
     if (picture.isNull())
         return;
     TakePicture(picture);
-    m_original = picture;
 }
 
-QImage TCDVRotate90DIB::Upright() const
+const QImage &TCDVRotate90DIB::Picture() const
 {
-    if (!m_original.isNull())
-        return m_original;
-    return Turned(m_picture, 360 - m_orientation);
+    if (m_turnedOrientation != m_orientation) {
+        TWaitCursor wait;
+        // Always from orientation 0, so no turn adds up.
+        m_turned = Turned(m_picture, m_orientation);
+        m_turnedOrientation = m_orientation;
+    }
+    return m_turned;
 }
 
 void TCDVRotate90DIB::TurnTo(int orientation)
 {
     if (orientation == m_orientation)
         return;
-    TWaitCursor wait;
-    // A picture kept at orientation 0 turns from there, so no turn adds up.
-    m_picture = !m_original.isNull() ? Turned(m_original, orientation)
-                                     : Turned(m_picture, orientation - m_orientation);
     m_orientation = orientation;
     m_screenStale = true;
 }
@@ -236,18 +311,25 @@ void TCDVRotate90DIB::Draw(TScaleCanvas &canvas, double angle, float centreX, fl
 void TCDVRotate90DIB::DrawScreen(TScaleCanvas &canvas, const QRect &box)
 {
     const QSize screen = PictureDecoder::ScreenSize();
-    const int sw = m_picture.width();
-    const int sh = m_picture.height();
+    const bool sideways = m_orientation == 90 || m_orientation == 270;
+    // The source as turned.
+    const int sw = sideways ? m_picture.height() : m_picture.width();
+    const int sh = sideways ? m_picture.width() : m_picture.height();
     const int w = std::max(1, std::min({box.width() + 1, sw, screen.width()}));
     const int h = std::max(1, std::min({box.height() + 1, sh, screen.height()}));
     if (m_screenStale || m_screenCache.size() != QSize(w, h)) {
-        if (w == sw && h == sh) {
-            m_screenCache = m_picture;
-        } else {
-            const bool resample = sw / w > kResampleFactor || sh / h > kResampleFactor;
-            m_screenCache = m_picture.scaled(w, h, Qt::IgnoreAspectRatio,
-                                             resample ? Qt::SmoothTransformation : Qt::FastTransformation);
+        // Reduced unturned, then only the reduced copy is turned.
+        const QSize base = sideways ? QSize(h, w) : QSize(w, h);
+        if (m_screenBase.size() != base) {
+            if (base == m_picture.size()) {
+                m_screenBase = m_picture;
+            } else {
+                const bool resample = sw / w > kResampleFactor || sh / h > kResampleFactor;
+                m_screenBase = m_picture.scaled(base, Qt::IgnoreAspectRatio,
+                                                resample ? Qt::SmoothTransformation : Qt::FastTransformation);
+            }
         }
+        m_screenCache = Turned(m_screenBase, m_orientation);
         m_screenStale = false;
     }
     if (m_screenCache.isNull())
@@ -261,21 +343,22 @@ void TCDVRotate90DIB::DrawScreen(TScaleCanvas &canvas, const QRect &box)
 
 void TCDVRotate90DIB::DrawPrint(TScaleCanvas &canvas, const QRect &box)
 {
-    const int sw = m_picture.width();
-    const int sh = m_picture.height();
+    const QImage &picture = Picture();
+    const int sw = picture.width();
+    const int sh = picture.height();
     const int dw = box.width();
     const int dh = box.height();
     Surface *surface = canvas.GetSurface();
     const int previous = surface->GetStretchMode();
     surface->SetStretchMode(StretchMode::ColorOnColor);
     if (dw >= sw && dh >= sh) {
-        surface->StretchImage(TRect::FromQRect(box), m_picture, m_picture.rect());
+        surface->StretchImage(TRect::FromQRect(box), picture, picture.rect());
     } else {
         // One reduced copy per size and orientation: the same image drawn
         // again is the same image object in a PDF.
         const QSize size(std::min(sw, dw), std::min(sh, dh));
         if (m_printCache.isNull() || m_printCacheSize != size || m_printCacheOrientation != m_orientation) {
-            m_printCache = m_picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_printCache = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             m_printCacheSize = size;
             m_printCacheOrientation = m_orientation;
         }

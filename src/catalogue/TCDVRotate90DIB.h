@@ -72,12 +72,12 @@ public:
     // Bytes kept that no reader accepted.
     bool IsUnreadable() const { return m_picture.isNull() && !m_unreadable.isEmpty(); }
     bool IsEmpty() const { return m_picture.isNull() && m_unreadable.isEmpty(); }
-    // The angle (0, 90, 180, 270) the picture is currently turned by.
+    // The angle (0, 90, 180, 270) the picture was last drawn at.
     int Orientation() const { return m_orientation; }
-    // The picture as currently turned.
-    const QImage &Picture() const { return m_picture; }
+    // The picture turned by the orientation (turned when first asked for).
+    const QImage &Picture() const;
     // The picture at orientation 0.
-    QImage Upright() const;
+    const QImage &Upright() const { return m_picture; }
     // The extension and file bytes kept (empty for pictures without a file).
     const QByteArray &Extension() const { return m_extension; }
     const QByteArray &FileBytes() const { return m_bytes; }
@@ -86,7 +86,8 @@ public:
     const QImage &ScreenCache() const { return m_screenCache; }
     const QImage &PrintCache() const { return m_printCache; }
 
-    // Quarter turns of a picture: clockwise by degrees (a multiple of 90).
+    // Quarter turns of a picture: clockwise by degrees (a multiple of 90);
+    // the same pixels, format and palette as QImage::transformed gives.
     static QImage Turned(const QImage &image, int degrees);
 
 private:
@@ -98,12 +99,17 @@ private:
     QByteArray m_extension;  // with the dot, as stored
     QByteArray m_bytes;      // the picture file
     QByteArray m_unreadable; // a whole stream image no reader accepted
-    QImage m_picture;        // as turned by m_orientation
-    QImage m_original;       // orientation 0, kept for pictures without bytes
+    // The picture is kept at orientation 0; only what is drawn is turned:
+    // the small screen copy at once, the whole picture when print needs it.
+    QImage m_picture;
+    mutable QImage m_turned; // m_picture turned by m_turnedOrientation
+    mutable int m_turnedOrientation = 0;
     QSize m_size{0, 0};
     int m_depth = 0;
     int m_orientation = 0;
 
+    // The screen copy: m_picture reduced (m_screenBase, unturned), turned.
+    QImage m_screenBase;
     QImage m_screenCache;
     bool m_screenStale = true;
     QImage m_printCache;

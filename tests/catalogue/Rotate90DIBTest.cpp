@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTransform>
 
 namespace {
 
@@ -406,4 +407,45 @@ TEST(Rotate90DIB, NothingIsWrittenToTheTemporaryFolder)
     else
         qputenv("TMPDIR", previous);
     EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// Our own quarter turns give exactly what Qt's transform gives: the pixels,
+// the format and the palette, for every depth a picture comes in, across the
+// tiles the turn works in.
+TEST(Rotate90DIB, QuarterTurnsMatchQtsTransformExactly)
+{
+    QImage noise(131, 70, QImage::Format_ARGB32);
+    uint32_t seed = 12345;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, seed);
+        }
+    QImage indexed(131, 70, QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, 255 - i, (i * 7) & 0xFF));
+    indexed.setColorTable(colours);
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, static_cast<uint>((x * 11 + y * 5) & 0xFF));
+    const QImage images[] = {
+        noise.convertToFormat(QImage::Format_RGB32), noise, noise.convertToFormat(QImage::Format_RGB888),
+        noise.convertToFormat(QImage::Format_RGB16), noise.convertToFormat(QImage::Format_Grayscale8), indexed,
+        noise.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither),
+    };
+    for (const QImage &image : images) {
+        for (int d : {90, 180, 270}) {
+            SCOPED_TRACE(testing::Message() << image.format() << " by " << d);
+            const QImage ours = TCDVRotate90DIB::Turned(image, d);
+            const QImage qts = image.transformed(QTransform().rotate(d));
+            ASSERT_EQ(ours.size(), qts.size());
+            EXPECT_EQ(ours.format(), image.format());
+            EXPECT_EQ(ours.colorTable(), image.colorTable());
+            for (int y = 0; y < ours.height(); ++y)
+                ASSERT_EQ(ours.pixel(0, y), qts.pixel(0, y));
+            EXPECT_TRUE(SamePixels(ours, qts));
+            EXPECT_EQ(ours.convertToFormat(QImage::Format_ARGB32), qts.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
 }
