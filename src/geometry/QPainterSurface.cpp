@@ -386,9 +386,9 @@ bool QPainterSurface::DirectPolygonFill(std::span<const QPoint> points, std::spa
     if (!direct)
         return false;
     const QRegion clip = DirectClip(*direct);
-    if (!ScanPolygons(points, counts, GetPolyFillMode() == FillRule::Winding, clip.boundingRect(), m_spans))
+    if (!m_scanner.Scan(points, counts, GetPolyFillMode() == FillRule::Winding, clip.boundingRect()))
         return false;
-    FillSpans(PixelTarget{direct->bits, direct->stride}, m_spans, clip, brush.color().rgb() | 0xff000000u);
+    FillSpans(PixelTarget{direct->bits, direct->stride}, m_scanner.Spans(), clip, brush.color().rgb() | 0xff000000u);
     return true;
 }
 

@@ -6,118 +6,98 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
-
-struct ScanEdge {
-    int top;        // first row
-    int bottom;     // last row
-    int64_t x;      // 16.16 crossing with the current row's centre line, plus one half
-    int64_t slope;  // 16.16 step from row to row
-    int winding;    // +1 when the outline runs downwards
-};
-
-struct Crossing {
-    int x;
-    int winding;
-};
-
-} // namespace
-
-bool ScanPolygons(std::span<const QPoint> points, std::span<const int> counts, bool winding, const QRect &bounds,
-                  std::vector<PixelSpan> &out)
+void PolygonScanner::AddEdge(QPoint a, QPoint b, const QRect &bounds)
 {
-    out.clear();
+    if (a.y() == b.y())
+        return;
+    int dir = 1;
+    if (a.y() > b.y()) {
+        std::swap(a, b);
+        dir = -1;
+    }
+    // Rows whose centre line the edge crosses: a.y up to b.y - 1.
+    const int top = std::max(bounds.top(), a.y());
+    const int bottom = std::min(bounds.bottom(), b.y() - 1);
+    if (top > bottom)
+        return;
+    const int64_t aFP = 32768 + static_cast<int64_t>(a.x()) * 65536;
+    if (a.x() == b.x()) {
+        m_edges.push_back({top, bottom, aFP, 0, dir});
+        return;
+    }
+    // The engine's steps: the slope truncated to 16.16, the first crossing
+    // from it.
+    const double slope = static_cast<double>(b.x() - a.x()) / static_cast<double>(b.y() - a.y());
+    const auto slopeFP = static_cast<int64_t>(slope * 65536.0);
+    const int64_t dy = (static_cast<int64_t>(top) - a.y()) * 65536 + 32768;
+    m_edges.push_back({top, bottom, aFP + ((slopeFP * dy) >> 16), slopeFP, dir});
+}
+
+bool PolygonScanner::Scan(std::span<const QPoint> points, std::span<const int> counts, bool winding,
+                          const QRect &bounds)
+{
+    m_spans.clear();
+    m_edges.clear();
+    m_active.clear();
     for (const QPoint &p : points) {
         if (std::abs(p.x()) > kScanCoordinateLimit || std::abs(p.y()) > kScanCoordinateLimit)
             return false;
     }
-    if (bounds.isEmpty())
-        return true;
-    std::vector<ScanEdge> edges;
-    const auto addEdge = [&](QPoint a, QPoint b) {
-        if (a.y() == b.y())
-            return;
-        int dir = 1;
-        if (a.y() > b.y()) {
-            std::swap(a, b);
-            dir = -1;
-        }
-        // Rows whose centre line the edge crosses: a.y up to b.y - 1.
-        const int top = std::max(bounds.top(), a.y());
-        const int bottom = std::min(bounds.bottom(), b.y() - 1);
-        if (top > bottom)
-            return;
-        const int64_t aFP = 32768 + static_cast<int64_t>(a.x()) * 65536;
-        if (a.x() == b.x()) {
-            edges.push_back({top, bottom, aFP, 0, dir});
-            return;
-        }
-        // The engine's steps: the slope truncated to 16.16, the first
-        // crossing from it.
-        const double slope = static_cast<double>(b.x() - a.x()) / static_cast<double>(b.y() - a.y());
-        const auto slopeFP = static_cast<int64_t>(slope * 65536.0);
-        const int64_t dy = (static_cast<int64_t>(top) - a.y()) * 65536 + 32768;
-        edges.push_back({top, bottom, aFP + ((slopeFP * dy) >> 16), slopeFP, dir});
-    };
     size_t at = 0;
     for (int n : counts) {
-        if (n < 0 || at + static_cast<size_t>(n) > points.size()) {
-            out.clear();
+        if (n < 0 || at + static_cast<size_t>(n) > points.size())
             return false;
-        }
         const std::span<const QPoint> poly = points.subspan(at, static_cast<size_t>(n));
         at += static_cast<size_t>(n);
-        if (n < 2)
+        if (n < 2 || bounds.isEmpty())
             continue;
         for (size_t i = 0; i + 1 < poly.size(); ++i)
-            addEdge(poly[i], poly[i + 1]);
-        addEdge(poly.back(), poly.front());
+            AddEdge(poly[i], poly[i + 1], bounds);
+        AddEdge(poly.back(), poly.front(), bounds);
     }
-    if (edges.empty())
+    if (m_edges.empty())
         return true;
-    std::sort(edges.begin(), edges.end(), [](const ScanEdge &a, const ScanEdge &b) { return a.top < b.top; });
-    int last = edges.front().bottom;
-    for (const ScanEdge &e : edges)
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge &a, const Edge &b) { return a.top < b.top; });
+    int last = m_edges.front().bottom;
+    for (const Edge &e : m_edges)
         last = std::max(last, e.bottom);
 
     const int left = bounds.left();
     const int right = bounds.right() + 1;
     const int mask = winding ? ~0 : 1;
-    std::vector<ScanEdge *> active;
-    std::vector<Crossing> crossings;
     size_t next = 0;
-    for (int y = edges.front().top; y <= last; ++y) {
-        while (next < edges.size() && edges[next].top == y)
-            active.push_back(&edges[next++]);
-        if (active.empty()) {
-            if (next == edges.size())
+    for (int y = m_edges.front().top; y <= last; ++y) {
+        while (next < m_edges.size() && m_edges[next].top == y)
+            m_active.push_back(&m_edges[next++]);
+        if (m_active.empty()) {
+            if (next == m_edges.size())
                 break;
-            y = edges[next].top - 1;
+            y = m_edges[next].top - 1;
             continue;
         }
-        crossings.clear();
-        for (ScanEdge *e : active) {
+        m_crossings.clear();
+        for (Edge *e : m_active) {
             const auto x = static_cast<int>(std::clamp<int64_t>(e->x >> 16, left, right));
-            crossings.push_back({x, e->winding});
+            m_crossings.push_back({x, e->winding});
             e->x += e->slope;
         }
         // Few crossings, mostly in order already.
-        for (size_t i = 1; i < crossings.size(); ++i) {
-            const Crossing c = crossings[i];
+        for (size_t i = 1; i < m_crossings.size(); ++i) {
+            const Crossing c = m_crossings[i];
             size_t j = i;
-            for (; j > 0 && crossings[j - 1].x > c.x; --j)
-                crossings[j] = crossings[j - 1];
-            crossings[j] = c;
+            for (; j > 0 && m_crossings[j - 1].x > c.x; --j)
+                m_crossings[j] = m_crossings[j - 1];
+            m_crossings[j] = c;
         }
         int w = 0;
         int from = left;
-        for (const Crossing &c : crossings) {
+        for (const Crossing &c : m_crossings) {
             if ((w & mask) && c.x > from)
-                out.push_back({y, from, c.x});
+                m_spans.push_back({y, from, c.x});
             from = c.x;
             w += c.winding;
         }
-        std::erase_if(active, [y](const ScanEdge *e) { return e->bottom == y; });
+        std::erase_if(m_active, [y](const Edge *e) { return e->bottom == y; });
     }
     return true;
 }

@@ -3,10 +3,12 @@
 // the surface's way past the raster engine for opaque copies, where working
 // out the engine's spans costs more than the writes themselves.
 //
-// ScanPolygons gives the spans the raster engine fills for a polygon without
-// antialiasing, pixel for pixel: the crossing of each edge with a row's
-// centre line in the engine's 16.16 fixed-point steps, a pixel in when its
-// left edge lies at or right of the rounded crossing.
+// PolygonScanner gives the spans the raster engine fills for a polygon
+// without antialiasing, pixel for pixel: each edge crosses a row's centre
+// line where the engine's 16.16 fixed-point steps put it, and a pixel is in
+// when its centre lies right of the crossing where the polygon begins and
+// not right of the one where it ends (ties go the other way than in
+// Region, whose spans follow GDI).
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -25,13 +27,37 @@ struct PixelSpan {
 // that reach beyond its own limit, so those are left to it.
 constexpr int kScanCoordinateLimit = 1 << 22;
 
-// The spans of the polygons (counts[i] points each; polygons of fewer than
-// two points are left out, every other one is closed) within bounds, row by
-// row from the top, each row's spans from the left. False when a coordinate
-// lies beyond kScanCoordinateLimit or the counts ask for more points than
-// there are; out is then left empty.
-bool ScanPolygons(std::span<const QPoint> points, std::span<const int> counts, bool winding, const QRect &bounds,
-                  std::vector<PixelSpan> &out);
+// The spans of polygons as the raster engine fills them; keeps its working
+// memory from polygon to polygon.
+class PolygonScanner {
+public:
+    // The spans of the polygons (counts[i] points each; polygons of fewer
+    // than two points are left out, every other one is closed) within
+    // bounds, row by row from the top, each row's spans from the left. False
+    // when a coordinate lies beyond kScanCoordinateLimit or the counts ask
+    // for more points than there are; the spans are then empty.
+    bool Scan(std::span<const QPoint> points, std::span<const int> counts, bool winding, const QRect &bounds);
+    const std::vector<PixelSpan> &Spans() const { return m_spans; }
+
+private:
+    struct Edge {
+        int top;       // first row
+        int bottom;    // last row
+        int64_t x;     // 16.16 crossing with the current row's centre line, plus one half
+        int64_t slope; // 16.16 step from row to row
+        int winding;   // +1 when the outline runs downwards
+    };
+    struct Crossing {
+        int x;
+        int winding;
+    };
+    void AddEdge(QPoint a, QPoint b, const QRect &bounds);
+
+    std::vector<Edge> m_edges;
+    std::vector<Edge *> m_active;
+    std::vector<Crossing> m_crossings;
+    std::vector<PixelSpan> m_spans;
+};
 
 // The rectangles of a QRegion band by band, for rows asked from the top
 // down.

@@ -3,6 +3,7 @@
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 #include "geometry/QPainterSurface.h"
+#include "geometry/SpanFill.h"
 #include "geometry/TFillData.h"
 
 #include <QPdfWriter>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace surfacetest;
@@ -832,6 +834,78 @@ TEST_F(SurfaceFixture, DirectPathsMatchThePainterCaseByCase)
             EXPECT_FALSE(InkBox(direct, 256).isEmpty()) << c.name << ", " << clipName;
         }
     }
+}
+
+// The scanner's spans against the raster engine's own fill, on polygons
+// made at random (a fixed seed): integer corners put many pixel centres
+// exactly on edges, where a rule of its own would differ; partly outside
+// the image, with both fill rules, several polygons at once and more than
+// the engine's 32 edges, under no clip, a rectangle and an ellipse.
+TEST_F(SurfaceFixture, PolygonSpansAreTheRasterEnginesSpans)
+{
+    constexpr int W = 70, H = 50;
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> coord(-30, 100);
+    const QRegion clips[] = {QRegion(0, 0, W, H), QRegion(8, 5, 50, 37),
+                             Region::FromEllipse({2, 1, 66, 48}).ToQRegion()};
+    PolygonScanner scanner;
+    int differing = 0, painted = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::vector<QPoint> points;
+        std::vector<int> counts;
+        for (int k = 0; k < 1 + i % 2; ++k) {
+            const size_t before = points.size();
+            if (i % 3 == 0) {
+                for (int n = 0; n < 3 + i % 5; ++n)
+                    points.emplace_back(coord(rng), coord(rng));
+            } else {
+                // A turned ellipse of 8 or 40 corners.
+                const double cx = coord(rng), cy = coord(rng), rx = 1 + rng() % 60, ry = 1 + rng() % 40;
+                const double a = (rng() % 360) * M_PI / 180;
+                const int n = i % 3 == 1 ? 8 : 40;
+                for (int j = 0; j < n; ++j) {
+                    const double x = rx * std::cos(2 * M_PI * j / n), y = ry * std::sin(2 * M_PI * j / n);
+                    points.emplace_back(static_cast<int>(std::lround(cx + x * std::cos(a) - y * std::sin(a))),
+                                        static_cast<int>(std::lround(cy + x * std::sin(a) + y * std::cos(a))));
+                }
+            }
+            counts.push_back(static_cast<int>(points.size() - before));
+        }
+        const bool winding = i % 4 < 2;
+        const QRegion &clip = clips[i % 3];
+        QImage engine(W, H, QImage::Format_RGB32);
+        engine.fill(Qt::white);
+        QImage spans = engine;
+        {
+            QPainter p(&engine);
+            p.setClipRegion(clip);
+            QPainterPath path;
+            path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
+            size_t at = 0;
+            for (int n : counts) {
+                path.moveTo(points[at]);
+                for (int j = 1; j < n; ++j)
+                    path.lineTo(points[at + static_cast<size_t>(j)]);
+                path.closeSubpath();
+                at += static_cast<size_t>(n);
+            }
+            p.fillPath(path, Qt::black);
+        }
+        ASSERT_TRUE(scanner.Scan(points, counts, winding, clip.boundingRect()));
+        FillSpans(PixelTarget{spans.bits(), spans.bytesPerLine()}, scanner.Spans(), clip, 0xff000000u);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                differing += engine.pixel(x, y) != spans.pixel(x, y);
+                painted += IsInk(engine, x, y);
+            }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(painted, 100000);
+    // Beyond the coordinates it follows exactly the scanner declines.
+    const QPoint far[] = {{0, 0}, {kScanCoordinateLimit + 1, 5}, {3, 9}};
+    const int farCount[] = {3};
+    EXPECT_FALSE(scanner.Scan(far, farCount, false, QRect(0, 0, W, H)));
+    EXPECT_TRUE(scanner.Spans().empty());
 }
 
 TEST_F(SurfaceFixture, RegionsFillFrameAndInvert)
