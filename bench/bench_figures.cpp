@@ -76,7 +76,9 @@ void BM_PaintRectanglesAndEllipses(benchmark::State &state)
     auto figures = MakeFigures();
     if (state.range(0) != 0) {
         const bool keepGradients = state.range(0) == 2;
-        std::erase_if(figures, [&](const auto &f) { return (f->Fill().Kind() == TFillKind::Gradient) != keepGradients; });
+        std::erase_if(figures, [&](const auto &f) {
+            return (f->Fill().Kind() == TFillKind::Gradient) != keepGradients;
+        });
     }
     QImage img(1920, 1080, QImage::Format_RGB32);
     PaintFigures(img, figures); // a repaint: the gradient caches are filled

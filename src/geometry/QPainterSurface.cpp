@@ -388,7 +388,8 @@ bool QPainterSurface::DirectPolygonFill(std::span<const QPoint> points, std::spa
     const QRegion clip = DirectClip(*direct);
     if (!m_scanner.Scan(points, counts, GetPolyFillMode() == FillRule::Winding, clip.boundingRect()))
         return false;
-    FillSpans(PixelTarget{direct->bits, direct->stride}, m_scanner.Spans(), clip, brush.color().rgb() | 0xff000000u);
+    FillSpans(PixelTarget{direct->bits, direct->stride}, m_scanner.Spans(), clip,
+              brush.color().rgb() | 0xff000000u);
     return true;
 }
 
@@ -409,8 +410,8 @@ void QPainterSurface::PaintRuns(const QVector<QRect> &runs, const QBrush &brush)
                     if (r.isEmpty())
                         continue;
                     for (int y = r.top(); y <= r.bottom(); ++y)
-                        FillRow(reinterpret_cast<uint32_t *>(direct->bits + y * direct->stride) + r.left(), r.width(),
-                                value);
+                        FillRow(reinterpret_cast<uint32_t *>(direct->bits + y * direct->stride) + r.left(),
+                                r.width(), value);
                 }
                 return;
             }
@@ -441,7 +442,8 @@ void QPainterSurface::StrokeFigures(const std::vector<std::vector<QPoint>> &figu
                 if (clip.rectCount() > 1)
                     direct.reset();
             }
-            CosmeticRaster raster(PenPattern(Pen().style), direct ? TRect::FromQRect(clip.boundingRect()) : PixelBounds());
+            CosmeticRaster raster(PenPattern(Pen().style),
+                                  direct ? TRect::FromQRect(clip.boundingRect()) : PixelBounds());
             if (direct)
                 raster.WriteDirect(direct->bits, direct->stride, color.rgb() | 0xff000000u);
             for (size_t i = 0; i < figures.size(); ++i)
@@ -1041,9 +1043,10 @@ bool QPainterSurface::DirectStretch(const QRect &dest, const QImage &image, cons
         const int dx = source.left() - dest.left(), dy = source.top() - dest.top();
         for (const QRect &r : clip) {
             for (int y = r.top(); y <= r.bottom(); ++y) {
-                const auto *from = reinterpret_cast<const uint32_t *>(image.constScanLine(y + dy)) + (r.left() + dx);
-                CopyRowOpaque(reinterpret_cast<uint32_t *>(direct->bits + y * direct->stride) + r.left(), from,
-                              r.width());
+                const auto *from =
+                    reinterpret_cast<const uint32_t *>(image.constScanLine(y + dy)) + (r.left() + dx);
+                CopyRowOpaque(reinterpret_cast<uint32_t *>(direct->bits + y * direct->stride) + r.left(),
+                              from, r.width());
             }
         }
         return true;

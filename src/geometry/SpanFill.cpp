@@ -140,7 +140,8 @@ std::span<const QRect> RegionRows::Row(int y)
     return {m_begin, static_cast<size_t>(end - m_begin)};
 }
 
-void FillSpans(const PixelTarget &target, std::span<const PixelSpan> spans, const QRegion &clip, uint32_t value)
+void FillSpans(const PixelTarget &target, std::span<const PixelSpan> spans, const QRegion &clip,
+               uint32_t value)
 {
     if (clip.isEmpty())
         return;
@@ -178,7 +179,8 @@ QImage StretchNearest(const QImage &image, QSize size)
     for (int x = 0; x < size.width(); ++x)
         columns[static_cast<size_t>(x)] = NearestSource(x, size.width(), image.width());
     for (int y = 0; y < size.height(); ++y) {
-        const auto *from = reinterpret_cast<const uint32_t *>(image.constScanLine(NearestSource(y, size.height(), image.height())));
+        const auto *from = reinterpret_cast<const uint32_t *>(
+            image.constScanLine(NearestSource(y, size.height(), image.height())));
         auto *to = reinterpret_cast<uint32_t *>(out.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
             to[x] = from[columns[static_cast<size_t>(x)]] | 0xff000000u;

@@ -98,4 +98,5 @@ void CopyRowOpaque(uint32_t *to, const uint32_t *from, int n);
 
 // Sets the pixels of the spans that clip lets through (clip within the
 // image) to value.
-void FillSpans(const PixelTarget &target, std::span<const PixelSpan> spans, const QRegion &clip, uint32_t value);
+void FillSpans(const PixelTarget &target, std::span<const PixelSpan> spans, const QRegion &clip,
+               uint32_t value);

@@ -403,7 +403,8 @@ void TFillData::PaintGradient(Surface &surface, const TRect &box, TFillPath path
     // ones the surface's own stretch takes. Vector targets keep the cache,
     // so a PDF holds one picture per fill.
     const SurfaceCaps caps = surface.Caps();
-    const bool raster = !caps.vector && (caps.target == SurfaceTarget::Image || caps.target == SurfaceTarget::Screen);
+    const bool raster =
+        !caps.vector && (caps.target == SurfaceTarget::Image || caps.target == SurfaceTarget::Screen);
     const QSize boxSize(box.Width(), box.Height());
     if (raster && static_cast<qint64>(boxSize.width()) * boxSize.height() <=
                       static_cast<qint64>(size.width()) * size.height()) {

@@ -182,9 +182,9 @@ TEST(FillPaint, ScreenCacheIsReusedUntilTheFillChanges)
 TEST(FillPaint, GradientRepaintsShowTheStretchedCache)
 {
     const std::vector<std::vector<QPoint>> shapes = {
-        {{10, 10}, {110, 30}, {40, 95}},                 // triangle
-        {{-30, 20}, {60, -25}, {140, 60}, {50, 130}},    // leaving every edge
-        {{5, 50}, {115, 52}, {115, 55}, {5, 53}},        // thin
+        {{10, 10}, {110, 30}, {40, 95}},                      // triangle
+        {{-30, 20}, {60, -25}, {140, 60}, {50, 130}},         // leaving every edge
+        {{5, 50}, {115, 52}, {115, 55}, {5, 53}},             // thin
         {{-400, -300}, {700, -300}, {700, 600}, {-400, 600}}, // larger than the cache
     };
     const std::vector<std::optional<Region>> clips = {std::nullopt, Region::FromRect({20, 15, 90, 100}),

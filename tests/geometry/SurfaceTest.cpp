@@ -743,15 +743,16 @@ TEST_F(SurfaceFixture, DirectPathsMatchThePainterCaseByCase)
 {
     constexpr int W = 90, H = 70;
     const QPoint star[] = {{45, 2}, {60, 66}, {5, 22}, {86, 24}, {28, 67}};
-    const QPoint twoSquares[] = {{-5, -5}, {40, -5}, {40, 40}, {-5, 40}, {20, 20}, {95, 20}, {95, 75}, {20, 75}};
+    const QPoint twoSquares[] = {{-5, -5}, {40, -5}, {40, 40}, {-5, 40},
+                                 {20, 20}, {95, 20}, {95, 75}, {20, 75}};
     const int twoCounts[] = {4, 4};
     const QPoint turned[] = {{-20, 30}, {30, -25}, {110, 50}, {60, 105}}; // leaves every edge
-    const QPoint touching[] = {{40, 0}, {W, 35}, {40, H}, {0, 35}};    // touches every edge
+    const QPoint touching[] = {{40, 0}, {W, 35}, {40, H}, {0, 35}};       // touches every edge
     const QPoint onePixel[] = {{7, 7}, {8, 7}, {8, 8}, {7, 8}};
     const QPoint zeroSize[] = {{30, 30}, {30, 30}, {30, 30}};
     const QPoint flat[] = {{5, 40}, {80, 40}};
-    const QPoint far[] = {{-3000000, -2000000}, {3000000, 35}, {-2500000, 3100000}};  // scanned exactly
-    const QPoint huge[] = {{INT_MIN / 2, 10}, {INT_MAX / 2, 20}, {0, INT_MAX / 2}};    // left to the painter
+    const QPoint far[] = {{-3000000, -2000000}, {3000000, 35}, {-2500000, 3100000}}; // scanned exactly
+    const QPoint huge[] = {{INT_MIN / 2, 10}, {INT_MAX / 2, 20}, {0, INT_MAX / 2}};  // left to the painter
     std::vector<QPoint> ellipse;
     for (int i = 0; i < 48; ++i)
         ellipse.emplace_back(45 + static_cast<int>(std::lround(50 * std::cos(i * M_PI / 24))),
@@ -780,7 +781,8 @@ TEST_F(SurfaceFixture, DirectPathsMatchThePainterCaseByCase)
     const std::vector<Case> cases = {
         {"star alternate", polygon(star, FillRule::Alternate, PenOf(0))},
         {"star winding", polygon(star, FillRule::Winding, PenOf(0))},
-        {"two squares", [&](Surface &s) {
+        {"two squares",
+         [&](Surface &s) {
              s.SetBrush(Solid(kRed));
              s.SetPen(PenOf(0, PenStyle::Null));
              s.PolyPolygon(twoSquares, twoCounts);
@@ -793,11 +795,16 @@ TEST_F(SurfaceFixture, DirectPathsMatchThePainterCaseByCase)
         {"flat", polygon(flat, FillRule::Alternate, PenOf(0))},
         {"far coordinates", polygon(far, FillRule::Alternate, PenOf(0))},
         {"huge coordinates", polygon(huge, FillRule::Winding, PenOf(0))},
-        {"stretch one to one", [&](Surface &s) { s.StretchImage({-10, 50, 21, 67}, picture, picture.rect()); }},
-        {"stretch one to one inside", [&](Surface &s) {
+        {"stretch one to one",
+         [&](Surface &s) {
+             s.StretchImage({-10, 50, 21, 67}, picture, picture.rect());
+         }},
+        {"stretch one to one inside",
+         [&](Surface &s) {
              s.StretchImage({70, 3, 80, 13}, picture, QRect(4, 2, 10, 10));
          }},
-        {"gradient fill", [&](Surface &s) {
+        {"gradient fill",
+         [&](Surface &s) {
              s.SetPen(PenOf(0));
              gradient.FillPolygon(s, ellipse);
              s.Polyline(ellipse);
@@ -865,8 +872,9 @@ TEST_F(SurfaceFixture, PolygonSpansAreTheRasterEnginesSpans)
                 const int n = i % 3 == 1 ? 8 : 40;
                 for (int j = 0; j < n; ++j) {
                     const double x = rx * std::cos(2 * M_PI * j / n), y = ry * std::sin(2 * M_PI * j / n);
-                    points.emplace_back(static_cast<int>(std::lround(cx + x * std::cos(a) - y * std::sin(a))),
-                                        static_cast<int>(std::lround(cy + x * std::sin(a) + y * std::cos(a))));
+                    points.emplace_back(
+                        static_cast<int>(std::lround(cx + x * std::cos(a) - y * std::sin(a))),
+                        static_cast<int>(std::lround(cy + x * std::sin(a) + y * std::cos(a))));
                 }
             }
             counts.push_back(static_cast<int>(points.size() - before));
