@@ -623,8 +623,8 @@ void TChild::PaintScene(TScaleCanvas &canvas, const TRect &paintRect)
             label->PaintOutlines(canvas);
         else
             label->PaintAll();
+        // Back to the clip of the place being rendered.
         surface->RestoreState();
-        surface->SelectClip(std::nullopt);
     }
     // 5: the ring boundaries.
     if (m_options.clipRings) {
@@ -692,7 +692,6 @@ void TChild::PaintGrid(TScaleCanvas &canvas)
         }
     }
     surface->RestoreState();
-    surface->SelectClip(std::nullopt);
 }
 
 void TChild::PaintPrinterMargins(TScaleCanvas &canvas)

@@ -214,49 +214,42 @@ void TMMWindow::SetZoom(double zoom)
     ZoomAt(c.y(), c.x(), zoom);
 }
 
-double TMMWindow::FitZoomX() const
+double TMMWindow::FitZoom(Qt::Orientation orientation, double extentMM) const
 {
-    const double extent = m_templateWidth > 0 ? m_templateWidth : kZeroExtentMM;
-    return (ClientSize().width() - kFitMargin) / (extent * m_canvas->PixelsPerMMX());
+    const bool horizontal = orientation == Qt::Horizontal;
+    const double extent = extentMM > 0.0 ? extentMM : kZeroExtentMM;
+    const double ppmm = horizontal ? m_canvas->PixelsPerMMX() : m_canvas->PixelsPerMMY();
+    const QSize client = ClientSize();
+    return ((horizontal ? client.width() : client.height()) - kFitMargin) / (extent * ppmm);
 }
 
-double TMMWindow::FitZoomY() const
+void TMMWindow::FitTemplate(double zoom, int mode)
 {
-    const double extent = m_templateHeight > 0 ? m_templateHeight : kZeroExtentMM;
-    return (ClientSize().height() - kFitMargin) / (extent * m_canvas->PixelsPerMMY());
+    ZoomAt(m_templateHeight / 2.0, m_templateWidth / 2.0, zoom);
+    m_zoomMode = mode;
 }
 
 void TMMWindow::FitWhole()
 {
-    ZoomAt(m_templateHeight / 2.0, m_templateWidth / 2.0, std::min(FitZoomX(), FitZoomY()));
-    m_zoomMode = ZoomWhole;
+    FitTemplate(std::min(FitZoom(Qt::Horizontal, m_templateWidth), FitZoom(Qt::Vertical, m_templateHeight)), ZoomWhole);
 }
 
 void TMMWindow::FitWidth()
 {
-    ZoomAt(m_templateHeight / 2.0, m_templateWidth / 2.0, FitZoomX());
-    m_zoomMode = ZoomWidth;
+    FitTemplate(FitZoom(Qt::Horizontal, m_templateWidth), ZoomWidth);
 }
 
 void TMMWindow::FitHeight()
 {
-    ZoomAt(m_templateHeight / 2.0, m_templateWidth / 2.0, FitZoomY());
-    m_zoomMode = ZoomHeight;
+    FitTemplate(FitZoom(Qt::Vertical, m_templateHeight), ZoomHeight);
 }
 
 void TMMWindow::ZoomToRect(double left, double top, double right, double bottom)
 {
     if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom))
         return;
-    double w = std::fabs(right - left);
-    double h = std::fabs(bottom - top);
-    if (w == 0.0)
-        w = kZeroExtentMM;
-    if (h == 0.0)
-        h = kZeroExtentMM;
-    const QSize client = ClientSize();
-    const double zoom = std::min((client.width() - kFitMargin) / (w * m_canvas->PixelsPerMMX()),
-                                 (client.height() - kFitMargin) / (h * m_canvas->PixelsPerMMY()));
+    const double zoom = std::min(FitZoom(Qt::Horizontal, std::fabs(right - left)),
+                                 FitZoom(Qt::Vertical, std::fabs(bottom - top)));
     ZoomAt((top + bottom) / 2.0, (left + right) / 2.0, zoom);
 }
 
@@ -471,13 +464,17 @@ void TMMWindow::RenderScene(QPainter &painter, const QRegion &region)
         canvas.SetPaintRect(tr);
         PaintScene(canvas, tr);
     };
-    if (region.rectCount() <= kMaxSceneRects) {
-        for (const QRect &r : region)
-            renderRect(r);
-    } else {
-        renderRect(region.boundingRect());
-    }
+    for (const QRect &r : RenderedRects(region))
+        renderRect(r);
     m_paintCanvas = saved;
+}
+
+QList<QRect> TMMWindow::RenderedRects(const QRegion &region)
+{
+    // Many small pieces render as their bounding rectangle.
+    if (region.rectCount() <= kMaxSceneRects)
+        return QList<QRect>(region.begin(), region.end());
+    return {region.boundingRect()};
 }
 
 void TMMWindow::paintEvent(QPaintEvent *event)
@@ -500,8 +497,17 @@ void TMMWindow::paintEvent(QPaintEvent *event)
             m_sceneDirty = QRegion(client);
         }
         if (!m_sceneDirty.isEmpty()) {
+            // Rendered on the frame first: a figure selects clips of its own
+            // (its ring, say), which may reach past the places being
+            // rendered; only those places are taken into the cached scene.
+            {
+                QPainter p(&m_frame);
+                RenderScene(p, m_sceneDirty);
+            }
             QPainter p(&m_scene);
-            RenderScene(p, m_sceneDirty);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : RenderedRects(m_sceneDirty))
+                p.drawImage(r, m_frame, r);
             m_sceneDirty = QRegion();
         }
         if (overlay) {
@@ -769,32 +775,30 @@ void TMMWindow::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TMMWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (m_tracker) {
-        PassKeyToTracker(event, true);
-        event->accept();
-        return;
-    }
-    m_modifiers = event->modifiers();
-    if (ViewKeyDown(event)) {
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
+    if (!HandleKey(event, true))
+        QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TMMWindow::keyReleaseEvent(QKeyEvent *event)
 {
+    if (!HandleKey(event, false))
+        QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+bool TMMWindow::HandleKey(QKeyEvent *event, bool press)
+{
+    // A running drag takes every key itself.
     if (m_tracker) {
-        PassKeyToTracker(event, false);
+        PassKeyToTracker(event, press);
         event->accept();
-        return;
+        return true;
     }
     m_modifiers = event->modifiers();
-    if (ViewKeyUp(event)) {
+    if (press ? ViewKeyDown(event) : ViewKeyUp(event)) {
         event->accept();
-        return;
+        return true;
     }
-    QAbstractScrollArea::keyReleaseEvent(event);
+    return false;
 }
 
 void TMMWindow::wheelEvent(QWheelEvent *event)

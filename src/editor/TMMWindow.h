@@ -273,13 +273,21 @@ private:
     void UpdateCursor();
     void AutoScrollTick();
     void RenderScene(QPainter &painter, const QRegion &region);
+    // The rectangles RenderScene renders for region.
+    static QList<QRect> RenderedRects(const QRegion &region);
     void PassKeyToTracker(QKeyEvent *event, bool press);
     void UpdateAutoScroll();
     void FinishTracker(TCustomTracker *tracker, int x, int y, int shift);
     ViewMouse MakeMouse(QMouseEvent *event) const;
     double ClampZoom(double zoom) const;
-    double FitZoomX() const;
-    double FitZoomY() const;
+    // The zoom at which extentMM (0: a few millimetres) fills the client
+    // area's width or height less the fit margin.
+    double FitZoom(Qt::Orientation orientation, double extentMM) const;
+    // Zooms to zoom about the template's centre and keeps mode.
+    void FitTemplate(double zoom, int mode);
+    // A key press or release: to the running drag, else to the hooks;
+    // false when neither took it.
+    bool HandleKey(QKeyEvent *event, bool press);
     void UpdateRulers();
 
     int m_templateWidth = 100;

@@ -28,6 +28,7 @@
 #include "services/SettingsNames.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
+#include "services/TPlatformTextTranslator.h"
 #include "services/dialogs/SaveposiForm.h"
 
 #include <QActionGroup>
@@ -42,6 +43,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -54,6 +56,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -153,6 +156,8 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
 TMaster::~TMaster()
 {
     m_closing = true;
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts.get());
     if (!m_settingsSaved)
         SaveSettings();
     TEtikettFiler::SetDefaultProgress({});
@@ -1404,10 +1409,37 @@ void TMaster::ArrangeIcons()
     }
 }
 
+QString TMaster::QtLanguageCode(int language)
+{
+    // In the order of the language menu: German, English, French, Italian,
+    // Spanish, Portuguese, Polish, Hungarian, Czech.
+    static const char *const kCodes[TLocalizer::LanguageCount] = {"de", "", "fr", "it", "es", "pt", "pl", "hu", "cs"};
+    return language >= 0 && language < TLocalizer::LanguageCount ? QString::fromLatin1(kCodes[language]) : QString();
+}
+
+void TMaster::LoadQtTexts()
+{
+    if (m_qtTexts) {
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+        m_qtTexts.reset();
+    }
+    const QString code = QtLanguageCode(Localizer().CurrentLanguage());
+    if (!code.isEmpty()) {
+        auto texts = std::make_unique<QTranslator>();
+        if (texts->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(texts.get());
+            m_qtTexts = std::move(texts);
+        }
+    }
+    // Our own key names and button captions stay in front of Qt's.
+    TPlatformTextTranslator::Install();
+}
+
 void TMaster::Localize()
 {
     if (!m_built)
         return;
+    LoadQtTexts();
     setWindowTitle(Text(kCaptionKey));
     QApplication::setApplicationDisplayName(Text(kCaptionKey));
     Action(QStringLiteral("cmdFett"))->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Bold))));

@@ -42,6 +42,7 @@ class QMimeData;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QTranslator;
 class TChild;
 class TDocument;
 class TEinzelEtikett;
@@ -166,6 +167,11 @@ public:
     // TLocalizerForm
     void Localize() override;
 
+    // The language code of Qt's own translations ("qtbase_<code>.qm", the
+    // texts of Qt's file, colour and print dialogs) for one of our
+    // languages; empty for English, Qt's own.
+    static QString QtLanguageCode(int language);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -182,6 +188,8 @@ private:
     void BuildStatusLine();
     void ReadSettings();
     void SaveSettings();
+    // Qt's own dialog texts in the current language.
+    void LoadQtTexts();
 
     QAction *MakeAction(const char *name, const QString &caption, const QList<QKeySequence> &keys,
                         std::function<void()> run, bool checkable = false);
@@ -264,4 +272,5 @@ private:
     bool m_updatingControls = false;
     QPointer<QMdiSubWindow> m_lastActive;
     QTimer *m_sizingTimer = nullptr;
+    std::unique_ptr<QTranslator> m_qtTexts;
 };

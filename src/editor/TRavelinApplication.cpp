@@ -8,8 +8,13 @@ TRavelinApplication::TRavelinApplication(int &argc, char **argv) : QApplication(
 
 bool TRavelinApplication::notify(QObject *receiver, QEvent *event)
 {
+    return Notify(*this, receiver, event);
+}
+
+bool TRavelinApplication::Notify(QApplication &app, QObject *receiver, QEvent *event)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return app.QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
         ErrorDisplay::Show(ErrorDisplay::MessageOf(error));
     } catch (...) {

@@ -10,4 +10,9 @@ public:
     TRavelinApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // What notify does, for any application object: Qt's delivery of event
+    // to receiver; an exception leaving it is shown and the event counts as
+    // not handled.
+    static bool Notify(QApplication &app, QObject *receiver, QEvent *event);
 };

@@ -5,6 +5,7 @@
 #include "ChildTestSupport.h"
 
 #include "document/TEtikett.h"
+#include "editor/EditorTools.h"
 #include "editor/TRectTracker.h"
 #include "figures/TRechteck.h"
 
@@ -114,4 +115,31 @@ TEST_F(ChildViewImage, FeedbackOfAMoveLeavesNoTraceAndTheGridCanBeSwitchedOff)
     o.gridShown = false;
     child->SetViewOptions(o);
     EXPECT_EQ(Picture().pixel(At(5, 30)), qRgb(255, 255, 255));
+}
+
+// Drawing a second figure renders only the places that changed (the first
+// figure's handles, the new figure) again: the cached scene then equals a
+// full repaint. The first figure's edges lie on grid lines, which a grid
+// drawn outside the place being rendered would cover.
+TEST_F(ChildViewImage, RenderingSomePlacesLeavesTheOthersAsAFullRepaintDraws)
+{
+    TViewOptions o = child->ViewOptions();
+    ASSERT_TRUE(o.offscreen);
+    o.gridShown = true;
+    child->SetViewOptions(o);
+    Picture();
+    ASSERT_TRUE(child->SetTool(EditorTools::Rectangle));
+    Click(At(45, 30));
+    ASSERT_EQ(Label().FigureCount(), 2);
+    const QImage partial = Picture();
+    child->RepaintView();
+    const QImage full = Picture();
+    ASSERT_EQ(partial.size(), full.size());
+    int differing = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            differing += partial.pixel(x, y) != full.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The first rectangle's top edge is still there.
+    EXPECT_LT(qGray(partial.pixel(At(20, 10))), 100);
 }

@@ -4,6 +4,7 @@
 // and a whole editing session from "Neu" to reopening the saved file.
 #include "MasterTestSupport.h"
 
+#include "core/Errors.h"
 #include "core/Paths.h"
 #include "document/Etifiler.h"
 #include "document/LabelDialogRequests.h"
@@ -12,6 +13,7 @@
 #include "editor/MasterOpenDialog.h"
 #include "editor/PaletteColumn.h"
 #include "editor/TChild.h"
+#include "editor/TRavelinApplication.h"
 #include "geometry/Rasten.h"
 #include "services/LanguageFile.h"
 #include "services/SettingsNames.h"
@@ -20,6 +22,8 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDesktopServices>
 #include <QFontComboBox>
 #include <QLabel>
@@ -43,16 +47,39 @@ QStringList Titles(const TMaster &master)
     return out;
 }
 
-void Drop(TMaster &master, const QStringList &files)
+// A drag of files entering target and dropped there, as Qt delivers it:
+// through the application, so the window's event filter sees it. Whether
+// the drag and the drop were accepted.
+std::pair<bool, bool> DropOn(QWidget *target, const QStringList &files)
 {
-    auto *mime = new QMimeData;
+    QMimeData mime;
     QList<QUrl> urls;
     for (const QString &f : files)
         urls << QUrl::fromLocalFile(f);
-    mime->setUrls(urls);
-    master.OpenDroppedFiles(mime);
-    delete mime;
+    mime.setUrls(urls);
+    const QPoint p = target->rect().center();
+    QDragEnterEvent enter(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return {false, false};
+    QDropEvent drop(QPointF(p), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return {true, drop.isAccepted()};
 }
+
+// A widget whose mouse press fails, as a figure's paint or a command can.
+class FailingWidget : public QWidget {
+public:
+    std::function<void()> onPress;
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        if (onPress)
+            onPress();
+        throw EWriteError(QStringLiteral("/tmp/x.rvn: Platte voll"));
+    }
+};
 
 bool Contains(const QStringList &list, const QString &part)
 {
@@ -227,7 +254,8 @@ TEST_F(MasterTest, DroppedFilesOpenInOrderAndADamagedOneOnlyShowsItsError)
     const QString a = WriteDocument("a.rvn");
     const QString b = WriteDocument("b.rvn");
     const QString c = WriteDocument("c.RVN");
-    Drop(m, {c, a, b});
+    // Onto the empty document area.
+    EXPECT_EQ(DropOn(m.MdiArea()->viewport(), {c, a, b}), std::make_pair(true, true));
     EXPECT_EQ(Titles(m), QStringList({"c.RVN", "a.rvn", "b.rvn"}));
     EXPECT_TRUE(ui.ui.Messages().isEmpty());
     // Newest first in the recent list.
@@ -237,11 +265,25 @@ TEST_F(MasterTest, DroppedFilesOpenInOrderAndADamagedOneOnlyShowsItsError)
     QByteArray damaged = FileBytes(a);
     damaged.truncate(damaged.size() / 2);
     const QString bad = WriteBytes("kaputt.rvn", damaged);
-    Drop(m, {a, bad, c});
-    EXPECT_EQ(Titles(m), QStringList({"a.rvn", "c.RVN"}));
+    // Onto a document's view, which itself takes only field captions.
+    TChild *first = NewDocument(m);
+    ASSERT_TRUE(first);
+    auto *view = first->findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(DropOn(view->viewport(), {a, bad, c}), std::make_pair(true, true));
+    EXPECT_EQ(Titles(m).mid(1), QStringList({"a.rvn", "c.RVN"}));
     ASSERT_EQ(ui.ui.Messages().size(), 1);
     EXPECT_TRUE(ui.ui.Messages()[0].contains("kaputt.rvn"));
     EXPECT_FALSE(m.RecentFiles().Files().contains(bad));
+
+    // A drag without local files is refused and opens nothing.
+    QMimeData text;
+    text.setText(QStringLiteral("a.rvn"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(m.MdiArea()->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(m.Children().size(), 3);
 }
 
 TEST_F(MasterTest, CommandLineArgumentsOpenLikeDroppedFiles)
@@ -296,6 +338,10 @@ TEST_F(MasterTest, LanguagesWithoutFileAreNotOfferedAndSwitchingRetranslatesEver
     TChild *two = NewDocument(m);
     ASSERT_TRUE(one && two);
     const QString germanButton = one->NewDesignButton()->text();
+    // Qt's own dialogs (the file dialog of "Öffnen..." and "Speichern unter...")
+    // speak the program's language too.
+    auto qtText = [] { return QCoreApplication::translate("QFileDialog", "File &name:"); };
+    EXPECT_EQ(qtText(), "Datei&name:");
 
     m.UpdateLanguageMenu();
     EXPECT_TRUE(m.Action("cmdSprache0")->isVisible());
@@ -316,6 +362,7 @@ TEST_F(MasterTest, LanguagesWithoutFileAreNotOfferedAndSwitchingRetranslatesEver
     EXPECT_EQ(m.Menu("mnuFelder")->title(), "Fie&lds");
     EXPECT_EQ(m.Palette()->toolTip().section('\n', 0, 0), "Left mouse button - fill");
     EXPECT_TRUE(m.Action("cmdSprache1")->isChecked());
+    EXPECT_EQ(qtText(), "File &name:");
     // Every open document window shows what a window made in English shows.
     const QString englishButton = TChild().NewDesignButton()->text();
     for (TChild *c : {one, two})
@@ -326,6 +373,7 @@ TEST_F(MasterTest, LanguagesWithoutFileAreNotOfferedAndSwitchingRetranslatesEver
     EXPECT_EQ(m.Action("cmdNeu")->text(), "&Neu...");
     EXPECT_EQ(m.Action("cmdRueckgaengig")->text(), "Rückgängig");
     EXPECT_EQ(m.Menu("mnuFelder")->title(), "Fe&lder");
+    EXPECT_EQ(qtText(), "Datei&name:");
     for (TChild *c : {one, two})
         EXPECT_EQ(c->NewDesignButton()->text(), germanButton);
     Paths::SetProgramDataDir(QString());
@@ -365,6 +413,40 @@ TEST_F(MasterTest, ErrorDisplayShowsOneBoxAtATime)
     EXPECT_EQ(ui.ui.Asked()[0].kind, IUiServices::MessageKind::Error);
     EXPECT_FALSE(ErrorDisplay::BoxOpen());
     EXPECT_TRUE(ErrorDisplay::Show("danach"));
+    EXPECT_EQ(ui.ui.Asked().size(), 2);
+}
+
+// An exception leaving an event handler reaches the application's notify:
+// the error box shows it and the program goes on; an error while that box
+// is open opens no second one.
+TEST_F(MasterTest, ErrorsReachingTheEventLoopAreShownOneBoxAtATime)
+{
+    FailingWidget widget;
+    auto press = [&widget] {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        return TRavelinApplication::Notify(*qApp, &widget, &e);
+    };
+    int nested = 0;
+    ui.ui.SetMessageSink([&](const QString &, IUiServices::MessageKind) {
+        // The box is open: a paint under it fails again.
+        if (nested++ < 3)
+            EXPECT_FALSE(press());
+    });
+    EXPECT_FALSE(press());
+    ASSERT_EQ(ui.ui.Asked().size(), 1);
+    EXPECT_EQ(ui.ui.Asked()[0].text, QStringLiteral("Ein Problem ist aufgetreten:\n/tmp/x.rvn: Platte voll"));
+    EXPECT_EQ(ui.ui.Asked()[0].kind, IUiServices::MessageKind::Error);
+    EXPECT_EQ(nested, 1);
+
+    // Closed: the next error gets its box; a handler that does not fail
+    // is delivered as usual.
+    ui.ui.SetMessageSink({});
+    EXPECT_FALSE(press());
+    EXPECT_EQ(ui.ui.Asked().size(), 2);
+    QWidget plain;
+    QEvent show(QEvent::Show);
+    EXPECT_TRUE(TRavelinApplication::Notify(*qApp, &plain, &show));
     EXPECT_EQ(ui.ui.Asked().size(), 2);
 }
 
