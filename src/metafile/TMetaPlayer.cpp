@@ -2,6 +2,8 @@
 
 #include "geometry/TFloatKontur.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,31 @@ int RoundClamp(double v)
 // The offset of an ellipse's Bézier control points from the axis points, as
 // a share of the full width or height: a quarter circle's 0.5523 over two.
 constexpr double kEllipseControl = 0.2761423749154;
+
+// Texts no target can show. FreeType's scaled font metrics wrap past about
+// 16,000 pixels per em (the ascent turns negative), so no font is drawn
+// larger than 8,192 pixels, whatever its target; and a text whose
+// characters are more than four times the size of the picture's box shows
+// at most a piece of one glyph. Such records are skipped, not clamped: a
+// smaller font would draw a text the picture does not hold.
+constexpr int kMaxFontPixels = 8192;
+constexpr int kFontBoxFactor = 4;
+// FreeType cannot rasterise glyphs stretched to about twelve times their
+// width (a raster overflow; Qt then copies from a missing bitmap). A font
+// whose average character is wider than three em - eight to ten times a
+// face's natural width - is drawn three em wide: clamped, the text stays.
+constexpr int kMaxWidthPerEm = 3;
+// A text line is laid out character by character in int pixels: longer
+// lines, and more characters than one record of the 16-bit format can
+// carry, are damage.
+constexpr qsizetype kMaxTextChars = 32767;
+
+// An angle in tenths of a degree, brought into (-3600, 3600) so turning it
+// further cannot overflow.
+int TenthsInTurn(int tenths)
+{
+    return tenths % 3600;
+}
 
 constexpr uint32_t kRopSrcCopy = 0x00CC0020u;
 constexpr uint32_t kRopPatCopy = 0x00F00021u;
@@ -186,7 +213,7 @@ LogFont TMetaPlayer::MakeFont(LogFont record)
     font.height = scaled(record.height, sy);
     if (record.width != 0) {
         font.width = std::abs(scaled(record.width, sx));
-    } else if (sy > 0.0 && std::abs(sx - sy) > 1e-3 * std::max(sx, sy)) {
+    } else if (sy > 0.0 && std::abs(sx - sy) > 1e-3 * std::max(sx, sy) && std::abs(font.height) <= MaxFontPixels()) {
         // Stretched unevenly: the font's own average width at the device
         // height, stretched by the ratio of the scales.
         const LogFont previous = m_surface.Font();
@@ -197,10 +224,12 @@ LogFont TMetaPlayer::MakeFont(LogFont record)
         m_surface.SetFont(previous);
         font.width = std::max(1, RoundClamp(average * sx / sy));
     }
+    font.escapement = TenthsInTurn(record.escapement);
+    font.orientation = TenthsInTurn(record.orientation);
     if (m_mapping.angle != 0.0f) {
-        const int turn = static_cast<int>(std::lround(double(m_mapping.angle) * 10.0));
-        font.escapement = record.escapement - turn;
-        font.orientation = record.orientation - turn;
+        const int turn = TenthsInTurn(static_cast<int>(std::lround(std::fmod(double(m_mapping.angle), 360.0) * 10.0)));
+        font.escapement = TenthsInTurn(font.escapement - turn);
+        font.orientation = TenthsInTurn(font.orientation - turn);
     }
     return font;
 }
@@ -619,13 +648,49 @@ void TMetaPlayer::Text(int x, int y, uint32_t options, const std::optional<TRect
     const LogFont previous = m_surface.Font();
     if (turn != 0) {
         LogFont f = previous;
-        f.escapement -= turn;
-        f.orientation -= turn;
+        f.escapement = TenthsInTurn(TenthsInTurn(f.escapement) - turn);
+        f.orientation = TenthsInTurn(TenthsInTurn(f.orientation) - turn);
         m_surface.SetFont(f);
     }
-    m_surface.ExtTextOut(p.x(), p.y(), options, deviceRect ? &*deviceRect : nullptr, text, advances);
-    if (turn != 0)
+    bool narrowed = false;
+    if (TextDrawable(text, advances)) {
+        const LogFont &f = m_surface.Font();
+        const long long widest = static_cast<long long>(kMaxWidthPerEm) * m_surface.FontEm();
+        if (f.width != 0 && std::llabs(static_cast<long long>(f.width)) > widest) {
+            LogFont clamped = f;
+            clamped.width = static_cast<int>(f.width < 0 ? -widest : widest);
+            m_surface.SetFont(clamped);
+            narrowed = true;
+        }
+        m_surface.ExtTextOut(p.x(), p.y(), options, deviceRect ? &*deviceRect : nullptr, text, advances);
+    }
+    if (turn != 0 || narrowed)
         m_surface.SetFont(previous);
+}
+
+int TMetaPlayer::MaxFontPixels() const
+{
+    const long long w = std::llabs(static_cast<long long>(m_mapping.box.right) - m_mapping.box.left);
+    const long long h = std::llabs(static_cast<long long>(m_mapping.box.bottom) - m_mapping.box.top);
+    const long long byBox = kFontBoxFactor * std::max<long long>({w, h, 1});
+    return static_cast<int>(std::min<long long>(kMaxFontPixels, byBox));
+}
+
+bool TMetaPlayer::TextDrawable(const QString &text, std::span<const int> advances) const
+{
+    if (text.size() > kMaxTextChars)
+        return false;
+    const LogFont &font = m_surface.Font();
+    const int limit = MaxFontPixels();
+    if (std::abs(double(font.height)) > limit || std::abs(double(font.width)) > limit)
+        return false;
+    // The whole line, with the character extra and the justification the
+    // surface adds, stays inside the device coordinates.
+    const TextRun run = m_surface.LayoutText(0, 0, text, advances);
+    long long length = 0;
+    for (int a : run.advances)
+        length += std::llabs(static_cast<long long>(a));
+    return length <= static_cast<long long>(kCoordLimit);
 }
 
 void TMetaPlayer::Blit(int left, int top, int width, int height, const QImage &image, const QRect &source,
@@ -720,14 +785,14 @@ Region TMetaPlayer::RegionOfRects(std::span<const TRect> rects) const
         Region one;
         if (Unturned()) {
             const FloatBox b = DeviceBox(m_mapping, r.left, r.top, r.right, r.bottom);
-            one = Region::FromRect(
-                TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom)));
+            one = Bounded(Region::FromRect(
+                TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom))));
         } else {
             const std::vector<QPoint> corners = {Pt(r.left, r.top), Pt(r.right, r.top), Pt(r.right, r.bottom),
                                                  Pt(r.left, r.bottom)};
-            one = Region::FromPolygon(corners, FillRule::Alternate);
+            one = Bounded(Region::FromPolygon(corners, FillRule::Alternate));
         }
-        out = out.IsEmpty() ? one : out.Or(one);
+        out = out.Path().isEmpty() ? one : out.Or(one);
     }
     return out;
 }
@@ -743,10 +808,71 @@ Region TMetaPlayer::RegionOfFrameRects(std::span<const TRect> rects) const
     for (const TRect &r : rects) {
         const std::vector<QPoint> corners = {pt(r.left, r.top), pt(r.right, r.top), pt(r.right, r.bottom),
                                              pt(r.left, r.bottom)};
-        const Region one = Region::FromPolygon(corners, FillRule::Alternate);
-        out = out.IsEmpty() ? one : out.Or(one);
+        const Region one = Bounded(Region::FromPolygon(corners, FillRule::Alternate));
+        out = out.Path().isEmpty() ? one : out.Or(one);
     }
     return out;
+}
+
+int TMetaPlayer::RegionMargin() const
+{
+    const QSize size = m_surface.Caps().size;
+    if (size.isEmpty())
+        return static_cast<int>(kCoordLimit);
+    return std::max(size.width(), size.height()) + 2;
+}
+
+Region TMetaPlayer::Bounded(const Region &region) const
+{
+    const QSize size = m_surface.Caps().size;
+    // Only the outline is looked at: the pixels are what must not be built.
+    if (size.isEmpty() || region.Path().isEmpty())
+        return region;
+    const int m = RegionMargin();
+    const QRectF bounds = region.Path().controlPointRect();
+    if (bounds.left() >= -m && bounds.top() >= -m && bounds.right() <= size.width() + m
+        && bounds.bottom() <= size.height() + m)
+        return region;
+    // Each outline clipped to the box on its own (Qt's path intersection
+    // loses its way with coordinates this far apart); inside the box every
+    // point keeps its winding number, so the fill rule still holds.
+    const double edges[4] = {-double(m), -double(m), double(size.width()) + m, double(size.height()) + m};
+    QPainterPath clipped;
+    clipped.setFillRule(region.Path().fillRule());
+    for (QPolygonF poly : region.Path().toSubpathPolygons()) {
+        for (int side = 0; side < 4 && !poly.isEmpty(); ++side) {
+            // Sutherland-Hodgman against one edge: left, top, right, bottom.
+            const bool vertical = side % 2 == 0;
+            const double limit = edges[side];
+            auto inside = [&](const QPointF &p) {
+                const double v = vertical ? p.x() : p.y();
+                return side < 2 ? v >= limit : v <= limit;
+            };
+            auto cut = [&](const QPointF &a, const QPointF &b) {
+                const double av = vertical ? a.x() : a.y(), bv = vertical ? b.x() : b.y();
+                const double t = (limit - av) / (bv - av);
+                return vertical ? QPointF(limit, a.y() + t * (b.y() - a.y())) : QPointF(a.x() + t * (b.x() - a.x()), limit);
+            };
+            QPolygonF out;
+            for (qsizetype i = 0; i < poly.size(); ++i) {
+                const QPointF &cur = poly[i];
+                const QPointF &prev = poly[(i + poly.size() - 1) % poly.size()];
+                if (inside(cur)) {
+                    if (!inside(prev))
+                        out << cut(prev, cur);
+                    out << cur;
+                } else if (inside(prev)) {
+                    out << cut(prev, cur);
+                }
+            }
+            poly = out;
+        }
+        if (poly.size() >= 3) {
+            clipped.addPolygon(poly);
+            clipped.closeSubpath();
+        }
+    }
+    return Region::FromPath(clipped);
 }
 
 void TMetaPlayer::IntersectClipRect(int left, int top, int right, int bottom)
@@ -781,19 +907,21 @@ void TMetaPlayer::CombineClip(const std::optional<Region> &region, int mode)
     const Region everything = Region::FromRect(m_surface.ClipBox());
     std::optional<Region> result;
     if (mode == 5) {
-        result = region;
+        if (region)
+            result = Bounded(*region);
     } else if (!region) {
         return;
     } else {
+        const Region bounded = Bounded(*region);
         switch (mode) {
-        case 1: result = current ? current->And(*region) : *region; break;
+        case 1: result = current ? current->And(bounded) : bounded; break;
         case 2:
             if (!current)
                 return; // everything or more is still everything
-            result = current->Or(*region);
+            result = current->Or(bounded);
             break;
-        case 3: result = (current ? *current : everything).Xor(*region); break;
-        case 4: result = (current ? *current : everything).Diff(*region); break;
+        case 3: result = (current ? *current : everything).Xor(bounded); break;
+        case 4: result = (current ? *current : everything).Diff(bounded); break;
         default: return;
         }
     }

@@ -109,6 +109,12 @@ public:
     Region RegionOfRects(std::span<const TRect> rects) const;
     // Rectangles in the frame's units (the enhanced format's clip regions).
     Region RegionOfFrameRects(std::span<const TRect> rects) const;
+    // A region cut down to the device and a margin of the device's size
+    // around it (regions far outside cannot be seen, and turning them into
+    // pixels would take endless time); unbounded surfaces keep it whole.
+    Region Bounded(const Region &region) const;
+    // That margin: frames of regions wider than it are as good as filled.
+    int RegionMargin() const;
     void IntersectClipRect(int left, int top, int right, int bottom);
     void ExcludeClipRect(int left, int top, int right, int bottom);
     void OffsetClip(int dx, int dy);
@@ -125,6 +131,14 @@ private:
     std::vector<QPoint> RectCorners(int left, int top, int right, int bottom) const;
     QPoint Rotated(double x, double y) const;
     void DrawBezierFigure(const std::vector<QPoint> &points);
+    // The largest font (pixels per em, or average width) a text of this
+    // playback is drawn with: 8,192 pixels, and at most four times the
+    // larger side of the destination box.
+    int MaxFontPixels() const;
+    // False for a text that is damage rather than something to see: too
+    // many characters, a font beyond MaxFontPixels(), or a line longer than
+    // device coordinates reach. Such texts are skipped.
+    bool TextDrawable(const QString &text, std::span<const int> advances) const;
 
     Surface &m_surface;
     TMetaMapping &m_mapping;

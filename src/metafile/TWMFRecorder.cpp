@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 using namespace wmf;
 
@@ -201,84 +202,79 @@ void TWMFRecorder::DeleteSlot(int slot)
     m_slots[static_cast<std::size_t>(slot)] = false;
 }
 
+template <typename T>
+void TWMFRecorder::SelectObject(int &slot, std::optional<T> &value, const T &wanted,
+                                const std::function<QByteArray()> &create)
+{
+    if (slot >= 0 && value == wanted)
+        return;
+    const int fresh = AllocSlot();
+    Emit(create());
+    Emit(RecordBuilder(META_SELECTOBJECT).u16(static_cast<uint16_t>(fresh)).Finish());
+    const int old = slot;
+    slot = fresh;
+    value = wanted;
+    DeleteSlot(old);
+}
+
 void TWMFRecorder::Use(const TPen &pen)
 {
-    if (m_emitted.pen >= 0 && m_emitted.penValue == pen)
-        return;
-    const bool none = pen.style == PenStyle::Null || pen.color.IsNone();
-    const int slot = AllocSlot();
-    Emit(RecordBuilder(META_CREATEPENINDIRECT)
-             .u16(none ? PenStyleValue::Null : static_cast<uint16_t>(pen.style))
-             .i16(std::max(0, pen.width))
-             .i16(0)
-             .u32(none ? 0 : RefOf(pen.color))
-             .Finish());
-    Emit(RecordBuilder(META_SELECTOBJECT).u16(static_cast<uint16_t>(slot)).Finish());
-    const int old = m_emitted.pen;
-    m_emitted.pen = slot;
-    m_emitted.penValue = pen;
-    DeleteSlot(old);
+    SelectObject(m_emitted.pen, m_emitted.penValue, pen, [&pen] {
+        const bool none = pen.style == PenStyle::Null || pen.color.IsNone();
+        return RecordBuilder(META_CREATEPENINDIRECT)
+            .u16(none ? PenStyleValue::Null : static_cast<uint16_t>(pen.style))
+            .i16(std::max(0, pen.width))
+            .i16(0)
+            .u32(none ? 0 : RefOf(pen.color))
+            .Finish();
+    });
 }
 
 void TWMFRecorder::Use(const TBrush &brush)
 {
-    if (m_emitted.brush >= 0 && m_emitted.brushValue == brush)
-        return;
-    const int slot = AllocSlot();
-    if (brush.style == BrushStyle::Image && !brush.image.isNull()) {
-        Emit(RecordBuilder(META_DIBCREATEPATTERNBRUSH)
-                 .u16(BrushStyleValue::DibPatternPt)
-                 .u16(ColorUsage::RgbColors)
-                 .bytes(PackedDib24(brush.image, m_caps.dpiX))
-                 .Finish());
-    } else {
+    SelectObject(m_emitted.brush, m_emitted.brushValue, brush, [this, &brush] {
+        if (brush.style == BrushStyle::Image && !brush.image.isNull()) {
+            return RecordBuilder(META_DIBCREATEPATTERNBRUSH)
+                .u16(BrushStyleValue::DibPatternPt)
+                .u16(ColorUsage::RgbColors)
+                .bytes(PackedDib24(brush.image, m_caps.dpiX))
+                .Finish();
+        }
         uint16_t style = BrushStyleValue::Solid;
         if (brush.color.IsNone() || brush.style == BrushStyle::Clear || brush.style == BrushStyle::Image)
             style = BrushStyleValue::Null;
         else if (brush.style == BrushStyle::Hatch)
             style = BrushStyleValue::Hatched;
-        Emit(RecordBuilder(META_CREATEBRUSHINDIRECT)
-                 .u16(style)
-                 .u32(style == BrushStyleValue::Null ? 0 : RefOf(brush.color))
-                 .u16(static_cast<uint16_t>(brush.hatch))
-                 .Finish());
-    }
-    Emit(RecordBuilder(META_SELECTOBJECT).u16(static_cast<uint16_t>(slot)).Finish());
-    const int old = m_emitted.brush;
-    m_emitted.brush = slot;
-    m_emitted.brushValue = brush;
-    DeleteSlot(old);
+        return RecordBuilder(META_CREATEBRUSHINDIRECT)
+            .u16(style)
+            .u32(style == BrushStyleValue::Null ? 0 : RefOf(brush.color))
+            .u16(static_cast<uint16_t>(brush.hatch))
+            .Finish();
+    });
 }
 
 void TWMFRecorder::UseFont(const LogFont &font)
 {
-    if (m_emitted.font >= 0 && m_emitted.fontValue == font)
-        return;
-    QByteArray face = Win1252::Encode(font.faceName).left(kFaceNameBytes - 1);
-    face.append('\0');
-    QByteArray fixed(FontBytes::FaceName, '\0');
-    auto *f = reinterpret_cast<uint8_t *>(fixed.data());
-    WriteU16(f + FontBytes::Height, static_cast<uint16_t>(Saturate16(font.height)));
-    WriteU16(f + FontBytes::Width, static_cast<uint16_t>(Saturate16(font.width)));
-    WriteU16(f + FontBytes::Escapement, static_cast<uint16_t>(Saturate16(font.escapement)));
-    WriteU16(f + FontBytes::Orientation, static_cast<uint16_t>(Saturate16(font.orientation)));
-    WriteU16(f + FontBytes::Weight, static_cast<uint16_t>(Saturate16(font.weight)));
-    f[FontBytes::Italic] = font.italic ? 1 : 0;
-    f[FontBytes::Underline] = font.underline ? 1 : 0;
-    f[FontBytes::StrikeOut] = font.strikeOut ? 1 : 0;
-    f[FontBytes::CharSet] = font.charSet;
-    f[FontBytes::OutPrecision] = font.outPrecision;
-    f[FontBytes::ClipPrecision] = font.clipPrecision;
-    f[FontBytes::Quality] = font.quality;
-    f[FontBytes::PitchAndFamily] = font.pitchAndFamily;
-
-    const int slot = AllocSlot();
-    Emit(RecordBuilder(META_CREATEFONTINDIRECT).bytes(fixed + face).Finish());
-    Emit(RecordBuilder(META_SELECTOBJECT).u16(static_cast<uint16_t>(slot)).Finish());
-    const int old = m_emitted.font;
-    m_emitted.font = slot;
-    m_emitted.fontValue = font;
-    DeleteSlot(old);
+    SelectObject(m_emitted.font, m_emitted.fontValue, font, [&font] {
+        QByteArray face = Win1252::Encode(font.faceName).left(kFaceNameBytes - 1);
+        face.append('\0');
+        QByteArray fixed(FontBytes::FaceName, '\0');
+        auto *f = reinterpret_cast<uint8_t *>(fixed.data());
+        WriteU16(f + FontBytes::Height, static_cast<uint16_t>(Saturate16(font.height)));
+        WriteU16(f + FontBytes::Width, static_cast<uint16_t>(Saturate16(font.width)));
+        WriteU16(f + FontBytes::Escapement, static_cast<uint16_t>(Saturate16(font.escapement)));
+        WriteU16(f + FontBytes::Orientation, static_cast<uint16_t>(Saturate16(font.orientation)));
+        WriteU16(f + FontBytes::Weight, static_cast<uint16_t>(Saturate16(font.weight)));
+        f[FontBytes::Italic] = font.italic ? 1 : 0;
+        f[FontBytes::Underline] = font.underline ? 1 : 0;
+        f[FontBytes::StrikeOut] = font.strikeOut ? 1 : 0;
+        f[FontBytes::CharSet] = font.charSet;
+        f[FontBytes::OutPrecision] = font.outPrecision;
+        f[FontBytes::ClipPrecision] = font.clipPrecision;
+        f[FontBytes::Quality] = font.quality;
+        f[FontBytes::PitchAndFamily] = font.pitchAndFamily;
+        return RecordBuilder(META_CREATEFONTINDIRECT).bytes(fixed + face).Finish();
+    });
 }
 
 void TWMFRecorder::SyncCommon()

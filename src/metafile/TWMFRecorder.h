@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,6 +111,11 @@ private:
     void Emit(const QByteArray &record);
     int AllocSlot();
     void DeleteSlot(int slot);
+    // The one way objects are written: unless the wanted value is already
+    // selected, a fresh slot gets the object create() writes, it is
+    // selected, and the object it replaces is deleted.
+    template <typename T>
+    void SelectObject(int &slot, std::optional<T> &value, const T &wanted, const std::function<QByteArray()> &create);
     void Use(const TPen &pen);
     void Use(const TBrush &brush);
     void UseFont(const LogFont &font);

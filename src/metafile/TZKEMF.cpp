@@ -380,8 +380,8 @@ bool EmfPlayback::RegionRecord(const EmfRecord &r)
             return true;
         const Region region = m_player.RegionOfRects(rects);
         if (frame)
-            s.FrameRegion(region, *brush, std::max(1, m_player.SizeX(r.I32(32))),
-                          std::max(1, m_player.SizeY(r.I32(36))));
+            s.FrameRegion(region, *brush, std::clamp(m_player.SizeX(r.I32(32)), 1, m_player.RegionMargin() - 1),
+                          std::clamp(m_player.SizeY(r.I32(36)), 1, m_player.RegionMargin() - 1));
         else
             s.FillRegion(region, *brush);
         return true;

@@ -242,3 +242,51 @@ TEST(MetaFileDamage, TruncatedAtEveryByteNeitherCrashesNorHangs)
         for (qsizetype n = 0; n <= bytes.size(); ++n)
             LoadAndPlay(bytes.left(n));
 }
+
+TEST(MetaFileDamage, RegionsFarBeyondTheDeviceAreCutToIt)
+{
+    // Region records whose rectangles reach billions of units out (found by
+    // the fuzzer: turning such a region into pixels took endless time).
+    auto regionData = [](std::initializer_list<TRect> rects) {
+        QByteArray d;
+        for (int v : {32, 1, int(rects.size()), int(16 * rects.size()), 0, 0, 0, 0})
+            PutU32(d, uint32_t(v));
+        for (const TRect &r : rects)
+            for (int v : {r.left, r.top, r.right, r.bottom})
+                PutU32(d, uint32_t(v));
+        return d;
+    };
+    const QByteArray huge = regionData({TRect(-2147417349, 28, 65537, 0)});
+    const QByteArray everywhere = regionData({TRect(-2000000000, -2000000000, 2000000000, 2000000000)});
+    auto fill = [](const QByteArray &data, uint32_t brush) {
+        QByteArray p;
+        for (int v : {0, 0, 100, 100, int(data.size()), int(brush)})
+            PutU32(p, uint32_t(v));
+        return EmfRec(71, p + data);
+    };
+    auto frame = [](const QByteArray &data, int width) {
+        QByteArray p;
+        for (int v : {0, 0, 100, 100, int(data.size()), int(0x80000004u), width, width})
+            PutU32(p, uint32_t(v));
+        return EmfRec(72, p + data);
+    };
+    QByteArray clip;
+    PutU32(clip, uint32_t(everywhere.size()));
+    PutU32(clip, 5);
+    // Filled everywhere in grey, then a huge band framed, then the clip set
+    // to everything and a black rectangle drawn.
+    const QByteArray bytes = Emf()
+                                 .Add(fill(everywhere, 0x80000002u))
+                                 .Add(fill(huge, 0x80000004u))
+                                 .Add(frame(everywhere, 2000000000))
+                                 .Add(EmfRec(75, clip + everywhere))
+                                 .Rec(43, {60, 60, 90, 90})
+                                 .Bytes();
+    for (float angle : {0.0f, 30.0f}) {
+        SCOPED_TRACE(angle);
+        const QImage img = Play(bytes, TRect(0, 0, 100, 100), angle);
+        // Every pixel of the device took the grey fill (or the black on top).
+        EXPECT_EQ(surfacetest::InkBox(img), QRect(0, 0, 100, 100));
+        EXPECT_EQ(qGray(img.pixel(angle == 0.0f ? 75 : 59, angle == 0.0f ? 75 : 84)), 0);
+    }
+}

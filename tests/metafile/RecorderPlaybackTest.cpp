@@ -117,7 +117,40 @@ TEST(RecorderPlayback, EverySurfaceCallPlaysBackAsDrawn)
              const std::vector<int> dx = {14, 12, 12, 10, 14};
              s.ExtTextOut(5, 40, 0, nullptr, QStringLiteral("CD-RW"), dx);
          }},
+        {"turned bold text",
+         [](Surface &s) {
+             LogFont f;
+             f.height = -22;
+             f.weight = 700;
+             f.escapement = f.orientation = 300;
+             s.SetFont(f);
+             s.SetBkMode(BkMode::Transparent);
+             s.TextOut(10, 80, QStringLiteral("Etikett"));
+         }},
+        {"opaque text in a clipped box",
+         [](Surface &s) {
+             LogFont f;
+             f.height = -26;
+             s.SetFont(f);
+             s.SetBkColor(TColor::FromRgb(90, 90, 90));
+             s.SetTextColor(TColor::FromRgb(255, 255, 255));
+             const TRect box(5, 20, 70, 60);
+             s.ExtTextOut(8, 25, TextOutOption::Opaque | TextOutOption::Clipped, &box, QStringLiteral("Wolke"), {});
+         }},
         {"picture", [&](Surface &s) { s.StretchImage(TRect(10, 10, 90, 90), picture, picture.rect()); }},
+        {"part of a picture, mirrored",
+         [&](Surface &s) { s.StretchImage(TRect(90, 10, 10, 70), picture, QRect(0, 0, 6, 4)); }},
+        {"pattern brush",
+         [&](Surface &s) {
+             TPen none;
+             none.style = PenStyle::Null;
+             s.SetPen(none);
+             TBrush b;
+             b.style = BrushStyle::Image;
+             b.image = picture;
+             s.SetBrush(b);
+             s.Rectangle(TRect(10, 10, 90, 80));
+         }},
     };
     for (const Call &c : calls) {
         SCOPED_TRACE(c.name);

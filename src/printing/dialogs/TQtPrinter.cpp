@@ -2,6 +2,7 @@
 
 #include "services/TLocalizer.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
@@ -35,6 +36,13 @@ QPageSize StockPage(const QSizeF &portraitSizeMM)
 // --- the printer -------------------------------------------------------------
 
 TQtPrinter::TQtPrinter(const QPrinterInfo &info) : m_info(info) {}
+
+TQtPrinter::TQtPrinter(const QPrinterInfo &info, std::unique_ptr<QPrinter> device)
+    : m_info(info), m_printer(std::move(device))
+{
+    if (m_printer)
+        m_printer->setFullPage(false);
+}
 
 TQtPrinter::~TQtPrinter() = default;
 
@@ -263,6 +271,10 @@ void TQtPrintTarget::Abort()
     if (IsActive()) {
         m_printer.abort();
         m_painter->end();
+        // Printing to a file, the half-written file would look like a
+        // finished one.
+        if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
+            QFile::remove(m_printer.outputFileName());
     }
     m_painter.reset();
 }

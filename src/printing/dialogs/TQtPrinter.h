@@ -13,6 +13,9 @@ class QPrinter;
 class TQtPrinter : public TPrinter {
 public:
     explicit TQtPrinter(const QPrinterInfo &info);
+    // With a device of the caller's (a QPrinter writing a PDF file stands in
+    // for a queue where there is no CUPS server).
+    TQtPrinter(const QPrinterInfo &info, std::unique_ptr<QPrinter> device);
     ~TQtPrinter() override;
 
     QString DeviceName() const override { return m_info.printerName(); }
@@ -77,6 +80,7 @@ public:
     QPoint Offsets() const override;
     bool NewPage() override;
     bool End(QString *errorText = nullptr) override;
+    // Ends the job unfinished; a PDF file the job was writing is removed.
     void Abort() override;
     bool Aborted() const override { return m_aborted; }
     QString ErrorText() const override { return m_error; }
