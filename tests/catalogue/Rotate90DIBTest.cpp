@@ -37,6 +37,20 @@ uint32_t U32(const QByteArray &d, int at)
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
+// A picture of w x h with a palette of 256 colours, every entry used.
+QImage Palette256(int w, int h)
+{
+    QImage indexed(w, h, QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours.append(qRgb(i, 255 - i, (i * 7) & 0xFF));
+    indexed.setColorTable(colours);
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, static_cast<uint>((x * 11 + y * 5) & 0xFF));
+    return indexed;
+}
+
 // A picture of w x h, white, with a red marker in its top-left corner.
 QImage Marked(int w, int h, QImage::Format format = QImage::Format_RGB32)
 {
@@ -149,14 +163,7 @@ TEST(Rotate90DIB, DamagedStreamImagesAreKeptUnreadable)
 TEST(Rotate90DIB, PicturesWithoutFileSaveAsPlainBitmaps)
 {
     QImage mono = Marked(37, 21).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    QImage indexed(37, 21, QImage::Format_Indexed8);
-    QVector<QRgb> colours;
-    for (int i = 0; i < 256; ++i)
-        colours.append(qRgb(i, 255 - i, (i * 7) & 0xFF));
-    indexed.setColorTable(colours);
-    for (int y = 0; y < indexed.height(); ++y)
-        for (int x = 0; x < indexed.width(); ++x)
-            indexed.setPixel(x, y, static_cast<uint>((x * 11 + y * 5) & 0xFF));
+    const QImage indexed = Palette256(37, 21);
     QImage colour = Marked(37, 21);
     colour.setPixel(36, 20, qRgb(1, 2, 3));
 
@@ -421,14 +428,7 @@ TEST(Rotate90DIB, QuarterTurnsMatchQtsTransformExactly)
             seed = seed * 1103515245u + 12345u;
             noise.setPixel(x, y, seed);
         }
-    QImage indexed(131, 70, QImage::Format_Indexed8);
-    QVector<QRgb> colours;
-    for (int i = 0; i < 256; ++i)
-        colours.append(qRgb(i, 255 - i, (i * 7) & 0xFF));
-    indexed.setColorTable(colours);
-    for (int y = 0; y < indexed.height(); ++y)
-        for (int x = 0; x < indexed.width(); ++x)
-            indexed.setPixel(x, y, static_cast<uint>((x * 11 + y * 5) & 0xFF));
+    const QImage indexed = Palette256(131, 70);
     const QImage images[] = {
         noise.convertToFormat(QImage::Format_RGB32), noise, noise.convertToFormat(QImage::Format_RGB888),
         noise.convertToFormat(QImage::Format_RGB16), noise.convertToFormat(QImage::Format_Grayscale8), indexed,
