@@ -294,7 +294,12 @@ Region Region::Or(const Region &other) const
         return other;
     if (other.m_path.isEmpty())
         return *this;
-    return Region(m_path.united(other.m_path));
+    // Qt's united outline redraws curves that come near each other a little
+    // differently, so its pixels would differ from the sides' along their
+    // edges: the pixel form is the union of the sides' own.
+    Region out(m_path.united(other.m_path));
+    out.m_pixels = std::make_shared<const QRegion>(ToQRegion().united(other.ToQRegion()));
+    return out;
 }
 
 Region Region::Xor(const Region &other) const

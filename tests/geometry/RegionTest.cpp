@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 int Count(const Region &r, const QRect &area)
@@ -131,6 +134,62 @@ TEST(Region, SetOperations)
     EXPECT_FALSE(ring.Contains(20, 20));
     EXPECT_TRUE(ring.Contains(5, 20));
     ExpectPixelFormAgrees(ring, QRect(-1, -1, 42, 42));
+}
+
+// The union holds exactly the pixels of either side, also where curved
+// outlines come near each other (the QM-5101 ring sheet's six areas, each
+// 1 mm larger, at the resolutions the rings are printed at).
+TEST(Region, UnionHoldsExactlyThePixelsOfEitherSide)
+{
+    struct Area {
+        bool ellipse;
+        double l, t, r, b; // mm
+    };
+    const Area rings[] = {{true, 5.5, 10.5, 118.5, 123.5},   {true, 89.5, 92.0, 202.5, 205.0},
+                          {true, 5.5, 173.5, 118.5, 286.5},  {false, 132.5, 10.5, 202.5, 62.5},
+                          {false, 5.5, 136.0, 75.5, 161.0},  {false, 132.5, 234.5, 202.5, 286.5}};
+    auto ringSheet = [&](double ppi) {
+        std::vector<Region> out;
+        const double k = ppi / 25.4;
+        for (const Area &a : rings) {
+            const TRect r{int(std::lround((a.l - 1) * k)), int(std::lround((a.t - 1) * k)),
+                          int(std::lround((a.r + 1) * k)) + 1, int(std::lround((a.b + 1) * k)) + 1};
+            out.push_back(a.ellipse ? Region::FromEllipse(r) : Region::FromRect(r));
+        }
+        return out;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Region> parts;
+    };
+    const std::vector<Case> cases = {
+        {"overlapping ellipses", {Region::FromEllipse({0, 0, 1000, 800}), Region::FromEllipse({500, 300, 1500, 1100})}},
+        {"ellipse inside an ellipse", {Region::FromEllipse({0, 0, 1000, 1000}), Region::FromEllipse({300, 300, 700, 700})}},
+        {"rectangle and ellipse", {Region::FromRect({0, 0, 1000, 1000}), Region::FromEllipse({900, 300, 1700, 900})}},
+        {"touching rectangles", {Region::FromRect({0, 0, 100, 100}), Region::FromRect({100, 0, 200, 100})}},
+        {"ring sheet at 300 ppi", ringSheet(300)},
+        {"ring sheet at 600 ppi", ringSheet(600)},
+    };
+    for (const Case &c : cases) {
+        Region all;
+        QRegion expected;
+        for (const Region &part : c.parts) {
+            all = all.Or(part);
+            expected += part.ToQRegion();
+        }
+        const QRegion wrong = all.ToQRegion().xored(expected);
+        long long pixels = 0;
+        for (const QRect &r : wrong)
+            pixels += static_cast<long long>(r.width()) * r.height();
+        EXPECT_EQ(pixels, 0) << c.name;
+        // Containment answers the same.
+        const QRect box = expected.boundingRect();
+        for (int i = 0; i < 2000; ++i) {
+            const int x = box.left() + (i * 7919) % std::max(1, box.width());
+            const int y = box.top() + (i * 104729) % std::max(1, box.height());
+            ASSERT_EQ(all.Contains(x, y), expected.contains(QPoint(x, y))) << c.name << " " << x << "," << y;
+        }
+    }
 }
 
 TEST(Region, Offset)
