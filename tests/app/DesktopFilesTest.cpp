@@ -1,9 +1,12 @@
 // The desktop entry passes desktop-file-validate and opens our documents;
 // the MIME package, installed into a private XDG_DATA_HOME, makes gio call
 // .rvn and .rvl files in any letter case, and documents without an
-// extension by their magic, application/x-ravelin.
+// extension by their magic, application/x-ravelin. "cmake --install" puts
+// the entry, the type and the icon where the desktop finds them, so .rvn
+// files carry our type and open in ravelin.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -81,7 +84,7 @@ TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
         f.write(bytes);
         return f.fileName();
     };
-    const QByteArray document = QByteArray("KOVA_0101") + QByteArray("\x01\x00\x00\x00\x07Etikett", 13);
+    const QByteArray document = QByteArray("KOVA_0101") + QByteArray("\x01\x00\x00\x00\x07" "Etikett", 12);
     struct Case {
         QString file;
         const char *expected;
@@ -102,4 +105,49 @@ TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
         EXPECT_TRUE(r.out.contains(QStringLiteral("standard::content-type: ") + QLatin1String(c.expected)))
             << qPrintable(c.file) << ": " << qPrintable(r.out);
     }
+}
+
+TEST(DesktopFiles, InstalledProgramOwnsItsDocuments)
+{
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString desktops = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (cmake.isEmpty() || update.isEmpty() || desktops.isEmpty() || gio.isEmpty())
+        GTEST_SKIP() << "cmake, update-mime-database, update-desktop-database or gio is missing (scripts/setup-deps "
+                        "installs them)";
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString build = QDir::cleanPath(QStringLiteral(RAVELIN_BIN_DIR "/.."));
+    const ToolRun installed = RunTool(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix.path()});
+    ASSERT_EQ(installed.status, 0) << qPrintable(installed.out);
+    const QString share = prefix.filePath(QStringLiteral("share"));
+    for (const char *file : {"applications/ravelin.desktop", "mime/packages/ravelin.xml",
+                             "icons/hicolor/scalable/apps/ravelin.svg", "ravelin/ravelin_eng.lng"})
+        EXPECT_TRUE(QFile::exists(share + QLatin1Char('/') + QLatin1String(file))) << file;
+    EXPECT_TRUE(QFileInfo(prefix.filePath(QStringLiteral("bin/ravelin"))).isExecutable());
+
+    // What a package's installation runs afterwards.
+    const ToolRun updated = RunTool(update, {share + QStringLiteral("/mime")});
+    ASSERT_EQ(updated.status, 0) << qPrintable(updated.out);
+    const ToolRun indexed = RunTool(desktops, {share + QStringLiteral("/applications")});
+    ASSERT_EQ(indexed.status, 0) << qPrintable(indexed.out);
+    QFile document(prefix.filePath(QStringLiteral("cover.rvn")));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    document.write(QByteArray("KOVA_0101") + QByteArray(16, '\0'));
+    document.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), share);
+    // The desktop offers only programs it finds on the path.
+    env.insert(QStringLiteral("PATH"), prefix.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    const ToolRun type = RunTool(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"),
+                                       document.fileName()},
+                                 env);
+    EXPECT_TRUE(type.out.contains(QStringLiteral("standard::content-type: application/x-ravelin"))) << qPrintable(type.out);
+    const ToolRun handler = RunTool(gio, {QStringLiteral("mime"), QStringLiteral("application/x-ravelin")}, env);
+    // "Default application for ...: ravelin.desktop" (the quotes follow the locale).
+    EXPECT_TRUE(handler.out.startsWith(QStringLiteral("Default application for")) &&
+                handler.out.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(": ravelin.desktop")))
+        << qPrintable(handler.out);
 }
