@@ -98,6 +98,16 @@ void TZKEMF::LoadFromHandle(const QByteArray &emfBytes)
 
 namespace {
 
+// A source rectangle in a bitmap's pixels from 32-bit record values: each
+// kept within a range where its far edge is still an int (only its part
+// inside the bitmap is used).
+QRect SourceRect(long long x, long long y, long long w, long long h)
+{
+    static constexpr long long limit = 1LL << 29;
+    auto c = [](long long v) { return static_cast<int>(std::clamp(v, -limit, limit)); };
+    return QRect(c(x), c(y), c(w), c(h));
+}
+
 // One record, read with every offset checked against its size.
 class EmfRecord {
 public:
@@ -329,7 +339,7 @@ bool EmfPlayback::Bitmap(const EmfRecord &r)
         if (!r.Has(offBmi, cbBmi) || !r.Has(offBits, cbBits))
             return false; // the bitmap lies outside the record
         const QImage image = Dib(r, offBmi, cbBmi, offBits, cbBits, usage, info);
-        m_player.Blit(x, y, cx, cy, image, QRect(xs, ys, cxs, cys), rop);
+        m_player.Blit(x, y, cx, cy, image, SourceRect(xs, ys, cxs, cys), rop);
         return true;
     }
     if (!r.Has(0, type == 80 ? 76 : 80))
@@ -344,8 +354,8 @@ bool EmfPlayback::Bitmap(const EmfRecord &r)
         return false;
     const QImage image = Dib(r, offBmi, cbBmi, offBits, cbBits, usage, info);
     // Device-independent bits count their source rows from the bottom.
-    const int top = info.bottomUp ? info.height - ys - cys : ys;
-    m_player.Blit(x, y, cx, cy, image, QRect(xs, top, cxs, cys), rop);
+    const long long top = info.bottomUp ? static_cast<long long>(info.height) - ys - cys : ys;
+    m_player.Blit(x, y, cx, cy, image, SourceRect(xs, top, cxs, cys), rop);
     return true;
 }
 

@@ -290,3 +290,23 @@ TEST(MetaFileDamage, RegionsFarBeyondTheDeviceAreCutToIt)
         EXPECT_EQ(qGray(img.pixel(angle == 0.0f ? 75 : 59, angle == 0.0f ? 75 : 84)), 0);
     }
 }
+
+TEST(MetaFileDamage, BitmapSourceRowsFarOutsideTheBitmap)
+{
+    // Found by the fuzzer: a bottom-up bitmap's first source row counted
+    // from the bottom overflowed with a source y and height near the 32-bit
+    // limits. A one-pixel bitmap is drawn from a source that misses it; the
+    // rectangle after it is drawn.
+    QByteArray p;
+    for (int v : {0, 0, 100, 100, 10, 10, 0, -1919942654, 1, 1936025972, 80, 40, 120, 4, 0, int(0x00CC0020), 20, 20})
+        PutU32(p, uint32_t(v));
+    for (int v : {40, 1, 1})
+        PutU32(p, uint32_t(v));
+    PutU32(p, 1u | (24u << 16));
+    for (int v : {0, 4, 0, 0, 0, 0})
+        PutU32(p, uint32_t(v));
+    p.append(QByteArray(4, '\0'));
+    const QByteArray bytes = Emf().Add(EmfRec(81, p)).Rec(43, {60, 60, 90, 90}).Bytes();
+    for (float angle : {0.0f, 30.0f})
+        EXPECT_GT(surfacetest::InkCount(Play(bytes, TRect(0, 0, 100, 100), angle), QRect(50, 50, 50, 50)), 0);
+}
