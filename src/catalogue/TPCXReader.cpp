@@ -97,6 +97,10 @@ QImage TPCXReader::Read(const QByteArray &data, qint64 maxPixels)
     const bool trueColour = bits == 8 && planes >= 3;
     if (!trueColour && bits * planes > 8)
         return {};
+    // Palette pictures have the header's 16 colours or the 256 at the end:
+    // 5 to 7 bits of index would read past the header's palette.
+    if (!trueColour && bits * planes > 4 && bits * planes < 8)
+        return {};
     // Each plane's line must hold the picture's width.
     if (qint64(h.bytesPerLine) * 8 < qint64(width) * bits)
         return {};

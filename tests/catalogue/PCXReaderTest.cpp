@@ -105,6 +105,8 @@ TEST(PCXReader, DamagedFilesAreRefused)
         {"lines shorter than the width", PcxWithHeader(pcx, 66, QByteArray("\x04\x00", 2))},
         {"five planes", PcxWithHeader(pcx, 65, QByteArray("\x05", 1))},
         {"three bits per pixel", PcxWithHeader(pcx, 3, QByteArray("\x03", 1))},
+        // Six bits of index, more colours than the header's palette holds.
+        {"two bits in three planes", PcxWithHeader(pcx, 3, QByteArray("\x02", 1))},
         {"unknown encoding", PcxWithHeader(pcx, 2, QByteArray("\x07", 1))},
     };
     for (const Case &c : cases) {
