@@ -3,6 +3,7 @@
 #include "core/DialogRegistry.h"
 #include "services/SettingsNames.h"
 #include "services/TZKRegIniFile.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,14 +108,7 @@ TDlgAusrichten::TDlgAusrichten(QWidget *parent) : QDialog(parent)
     MakeRow({m_distribute[0], m_distribute[1], m_distribute[2], m_distribute[3]});
     MakeRow({m_distribute[4], m_distribute[5], m_distribute[6], m_distribute[7]});
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

@@ -5,6 +5,7 @@
 #include "core/Win1252.h"
 #include "document/TEtikett.h"
 #include "services/TLocalizer.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -135,14 +136,7 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget *parent) : QDialog(parent)
     form->addRow(NamedLabel("lblAnzahlX", QStringLiteral("Anzahl waagrecht:"), m_across, this), m_across);
     form->addRow(NamedLabel("lblAnzahlY", QStringLiteral("Anzahl senkrecht:"), m_down, this), m_down);
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &TDlgDefEtikett::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -9,6 +9,7 @@
 #include "services/SettingsNames.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -77,14 +78,7 @@ TDlgSelEtikett::TDlgSelEtikett(QWidget *parent) : QDialog(parent)
     m_open = Button("btnOeffnen", QStringLiteral("Ö&ffnen..."), this);
     m_open->hide();
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &TDlgSelEtikett::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_preview, 0, Qt::AlignHCenter);

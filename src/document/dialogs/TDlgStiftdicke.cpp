@@ -1,6 +1,7 @@
 #include "document/dialogs/TDlgStiftdicke.h"
 
 #include "core/DialogRegistry.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -62,14 +63,7 @@ TDlgStiftdicke::TDlgStiftdicke(QWidget *parent) : QDialog(parent)
     label->setBuddy(m_edit);
     connect(m_edit, &QDoubleSpinBox::valueChanged, this, [this] { ShowPreset(); });
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *row = new QHBoxLayout;
     row->addWidget(label);

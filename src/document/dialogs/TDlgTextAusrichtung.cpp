@@ -1,6 +1,7 @@
 #include "document/dialogs/TDlgTextAusrichtung.h"
 
 #include "core/DialogRegistry.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -59,14 +60,7 @@ TDlgTextAusrichtung::TDlgTextAusrichtung(QWidget *parent) : QDialog(parent)
     groups->addWidget(
         Group("gbVertikal", QStringLiteral("Vertikal"), kVertical, std::size(kVertical), m_vertical, this));
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(groups);

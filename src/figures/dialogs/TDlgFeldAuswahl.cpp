@@ -3,6 +3,7 @@
 #include "core/DialogRegistry.h"
 #include "figures/TFieldText.h"
 #include "figures/dialogs/TDlgTextEingabe.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -33,14 +34,7 @@ TDlgFeldAuswahl::TDlgFeldAuswahl(QWidget *parent) : QDialog(parent)
     m_value->setMinimumSize(220, 200);
     valueLabel->setBuddy(m_value);
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(fieldsLabel, 0, 0);

@@ -4,6 +4,7 @@
 #include "core/Win1252.h"
 #include "figures/TRotateText.h"
 #include "figures/dialogs/TDlgTextEingabe.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -47,14 +48,7 @@ TDlgKreisText::TDlgKreisText(QWidget *parent) : QDialog(parent)
     m_bottom->setObjectName(QStringLiteral("rbUnten"));
     m_top->setChecked(true);
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    OkButton()->setDefault(true);
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *form = new QFormLayout;
     form->addRow(textLabel, m_text);

@@ -1,6 +1,7 @@
 #include "figures/dialogs/TDlgPosition.h"
 
 #include "core/DialogRegistry.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -27,8 +28,6 @@ struct Texts {
     static QString Height() { return QStringLiteral("Höhe:"); }
     static QString AngleGroup() { return QStringLiteral("Winkel"); }
     static QString Angle() { return QStringLiteral("Winkel:"); }
-    static QString Ok() { return QStringLiteral("OK"); }
-    static QString Cancel() { return QStringLiteral("Abbrechen"); }
 };
 
 double Round(double v, int decimals)
@@ -108,14 +107,7 @@ TDlgPosition::TDlgPosition(QWidget *parent) : QDialog(parent)
     auto *angle = new QFormLayout(m_angleBox);
     angle->addRow(NamedLabel("lblWinkel", Texts::Angle(), m_angle, m_angleBox), m_angle);
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_buttons->button(QDialogButtonBox::Ok)->setText(Texts::Ok());
-    m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    m_buttons->button(QDialogButtonBox::Cancel)->setText(Texts::Cancel());
-    m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnAbbrechen"));
-    m_buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_centreBox);

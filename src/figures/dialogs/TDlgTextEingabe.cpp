@@ -4,6 +4,7 @@
 #include "core/UiServices.h"
 #include "core/Win1252.h"
 #include "figures/TText.h"
+#include "services/dialogs/DialogButtons.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -103,13 +104,7 @@ TDlgTextEingabe::TDlgTextEingabe(QWidget *parent) : QDialog(parent)
     m_edit->setMinimumSize(320, 160);
     label->setBuddy(m_edit);
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton()->setText(QStringLiteral("OK"));
-    OkButton()->setObjectName(QStringLiteral("btnOK"));
-    CancelButton()->setText(QStringLiteral("Abbrechen"));
-    CancelButton()->setObjectName(QStringLiteral("btnAbbrechen"));
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_buttons = MakeOkCancelButtons(this, false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
