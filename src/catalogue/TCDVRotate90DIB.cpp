@@ -355,9 +355,14 @@ void TCDVRotate90DIB::DrawPrint(TScaleCanvas &canvas, const QRect &box)
         surface->StretchImage(TRect::FromQRect(box), picture, picture.rect());
     } else {
         // One reduced copy per size and orientation: the same image drawn
-        // again is the same image object in a PDF.
+        // again is the same image object in a PDF. The same box lands one
+        // pixel wider or taller at other places on a sheet (its edges are
+        // rounded), so a copy within a pixel of the size serves too; a new
+        // copy for each would store the picture once per label.
         const QSize size(std::min(sw, dw), std::min(sh, dh));
-        if (m_printCache.isNull() || m_printCacheSize != size || m_printCacheOrientation != m_orientation) {
+        const bool sameSize = std::abs(m_printCacheSize.width() - size.width()) <= 1
+                              && std::abs(m_printCacheSize.height() - size.height()) <= 1;
+        if (m_printCache.isNull() || !sameSize || m_printCacheOrientation != m_orientation) {
             m_printCache = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             m_printCacheSize = size;
             m_printCacheOrientation = m_orientation;

@@ -365,8 +365,10 @@ TEST(Rotate90DIB, OnePictureDrawnTwiceIsOneImageInAPdf)
         canvas.InitForDevice(TCustomScaler::kPrinterDevice);
         canvas.SetPixelsPerMMX(1.0f);
         canvas.SetPixelsPerMMY(1.0f);
-        dib.Draw(canvas, 0, 100, 100, 150, 100);
-        dib.Draw(canvas, 0, 300, 300, 150, 100);
+        dib.Draw(canvas, 0, 100, 100, 150.4f, 100);
+        dib.Draw(canvas, 0, 300, 300, 150.4f, 100);
+        // Elsewhere on a sheet the same box rounds to a pixel more (151).
+        dib.Draw(canvas, 0, 300.5f, 500, 150.4f, 100);
         EXPECT_EQ(dib.PrintCache().size(), QSize(150, 100));
         surface.End();
     }
@@ -375,7 +377,7 @@ TEST(Rotate90DIB, OnePictureDrawnTwiceIsOneImageInAPdf)
     QList<QByteArray> lines = list.trimmed().split('\n');
     ASSERT_GE(lines.size(), 2);
     lines = lines.mid(2);
-    EXPECT_EQ(lines.size(), 2) << list.toStdString();
+    EXPECT_EQ(lines.size(), 3) << list.toStdString();
     QSet<QByteArray> objects;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> fields = line.simplified().split(' ');
