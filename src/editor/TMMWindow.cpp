@@ -673,7 +673,7 @@ void TMMWindow::PassKeyToTracker(QKeyEvent *event, bool press)
 
 // --- events ---------------------------------------------------------------------------------------
 
-ViewMouse TMMWindow::MakeMouse(QMouseEvent *event) const
+ViewMouse TMMWindow::TakeMouse(QMouseEvent *event)
 {
     ViewMouse m;
     const QPoint p = event->position().toPoint();
@@ -683,6 +683,10 @@ ViewMouse TMMWindow::MakeMouse(QMouseEvent *event) const
     m.buttons = event->buttons();
     m.modifiers = event->modifiers();
     m.global = event->globalPosition().toPoint();
+    m_mousePos = m.Pos();
+    m_modifiers = m.modifiers;
+    m_buttons = m.buttons;
+    event->accept();
     return m;
 }
 
@@ -709,11 +713,7 @@ bool TMMWindow::viewportEvent(QEvent *event)
 
 void TMMWindow::mousePressEvent(QMouseEvent *event)
 {
-    const ViewMouse m = MakeMouse(event);
-    m_mousePos = m.Pos();
-    m_modifiers = m.modifiers;
-    m_buttons = m.buttons;
-    event->accept();
+    const ViewMouse m = TakeMouse(event);
     if (m_tracker)
         return; // another button during a drag
     ViewMouseDown(m);
@@ -721,11 +721,7 @@ void TMMWindow::mousePressEvent(QMouseEvent *event)
 
 void TMMWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    const ViewMouse m = MakeMouse(event);
-    m_mousePos = m.Pos();
-    m_modifiers = m.modifiers;
-    m_buttons = m.buttons;
-    event->accept();
+    const ViewMouse m = TakeMouse(event);
     UpdateRulers();
     UpdateAutoScroll();
     if (m_tracker) {
@@ -743,11 +739,7 @@ void TMMWindow::mouseMoveEvent(QMouseEvent *event)
 
 void TMMWindow::mouseReleaseEvent(QMouseEvent *event)
 {
-    const ViewMouse m = MakeMouse(event);
-    m_mousePos = m.Pos();
-    m_modifiers = m.modifiers;
-    m_buttons = m.buttons;
-    event->accept();
+    const ViewMouse m = TakeMouse(event);
     if (!(m_buttons & Qt::LeftButton))
         m_autoScrollTimer.stop();
     if (m_tracker) {
@@ -764,11 +756,7 @@ void TMMWindow::mouseReleaseEvent(QMouseEvent *event)
 
 void TMMWindow::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const ViewMouse m = MakeMouse(event);
-    m_mousePos = m.Pos();
-    m_modifiers = m.modifiers;
-    m_buttons = m.buttons;
-    event->accept();
+    const ViewMouse m = TakeMouse(event);
     if (!m_tracker)
         ViewDoubleClick(m);
 }

@@ -278,7 +278,9 @@ private:
     void PassKeyToTracker(QKeyEvent *event, bool press);
     void UpdateAutoScroll();
     void FinishTracker(TCustomTracker *tracker, int x, int y, int shift);
-    ViewMouse MakeMouse(QMouseEvent *event) const;
+    // The event as the view sees it; the window keeps its position, buttons
+    // and modifiers, and the event is taken.
+    ViewMouse TakeMouse(QMouseEvent *event);
     double ClampZoom(double zoom) const;
     // The zoom at which extentMM (0: a few millimetres) fills the client
     // area's width or height less the fit margin.
