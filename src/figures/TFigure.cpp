@@ -322,9 +322,18 @@ void TFigure::ApplyPositionDialog(const TPositionDialogData &data)
 
 bool TFigure::EditProperties()
 {
+    return EditPosition();
+}
+
+bool TFigure::EditPosition(bool angleField)
+{
     TPositionDialogData data = PositionDialogRequest();
+    if (!angleField)
+        data.angleEnabled = false;
     if (!DialogRegistry::Run(data))
         return false;
+    if (!data.angleEnabled)
+        data.angle = Angle();
     Deselect();
     Invalidate();
     ApplyPositionDialog(data);

@@ -200,6 +200,10 @@ public:
     void ApplyPositionDialog(const TPositionDialogData &data);
 
 protected:
+    // The position dialog on PositionDialogRequest (with angleField false the
+    // angle is not offered); confirmed values are applied with the figure
+    // repainted and reselected. Where the angle is not offered it stays.
+    bool EditPosition(bool angleField = true);
     void SetTypeTag(int tag) { m_typeTag = tag; }
     void SetTracker(std::unique_ptr<TCustomTracker> tracker);
     // The owner's tracker of that kind, or a null tracker without a view.

@@ -1,6 +1,5 @@
 #include "figures/TFigureGroup.h"
 
-#include "core/DialogRegistry.h"
 #include "core/StreamCopy.h"
 #include "core/TByteReader.h"
 #include "core/TByteWriter.h"
@@ -384,19 +383,7 @@ TPositionDialogData TFigureGroup::PositionDialogRequest() const
 
 bool TFigureGroup::EditProperties()
 {
-    TPositionDialogData data = PositionDialogRequest();
-    if (!DialogRegistry::Run(data))
-        return false;
-    // Without the angle field the angle stays whatever the dialog says.
-    if (!data.angleEnabled)
-        data.angle = Angle();
-    Deselect();
-    Invalidate();
-    ApplyPositionDialog(data);
-    Changed();
-    Invalidate();
-    Select();
-    return true;
+    return EditPosition();
 }
 
 // --- copies ------------------------------------------------------------------------------------------

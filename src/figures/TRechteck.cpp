@@ -1,6 +1,5 @@
 #include "figures/TRechteck.h"
 
-#include "core/DialogRegistry.h"
 #include "core/StreamCopy.h"
 #include "core/TByteReader.h"
 #include "core/TByteWriter.h"
@@ -240,18 +239,7 @@ bool TRechteck::HitTest(const QPoint &point)
 
 bool TRechteck::EditPositionAndSize()
 {
-    TPositionDialogData data = PositionDialogRequest();
-    data.angleEnabled = false;
-    if (!DialogRegistry::Run(data))
-        return false;
-    data.angle = Angle();
-    Deselect();
-    Invalidate();
-    ApplyPositionDialog(data);
-    Changed();
-    Invalidate();
-    Select();
-    return true;
+    return EditPosition(false);
 }
 
 // --- style setters --------------------------------------------------------------------------
