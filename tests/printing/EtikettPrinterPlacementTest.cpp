@@ -350,16 +350,7 @@ TEST(EtikettPrinter, SingleSheetCopies)
 // slack.
 TEST(EtikettPrinter, LandscapeSetup)
 {
-    StockShape def;
-    def.w = 90;
-    def.h = 50;
-    def.left = 10;
-    def.top = 20;
-    def.gapX = 5;
-    def.gapY = 3;
-    def.across = 2;
-    def.down = 5;
-    def.landscape = true;
+    const StockShape def = LandscapeTwoByFive();
     auto doc = MakeDocument(def, 1);
     TRecordingPrintTarget target(20);
     TPrintRequest r = AllDesigns(*doc);

@@ -22,6 +22,22 @@ struct StockShape {
     QString format = QStringLiteral("70,0 x 37,0 mm");
 };
 
+// A landscape sheet of 2 x 5 labels of 90 x 50 mm with margins and gaps.
+inline StockShape LandscapeTwoByFive()
+{
+    StockShape def;
+    def.w = 90;
+    def.h = 50;
+    def.left = 10;
+    def.top = 20;
+    def.gapX = 5;
+    def.gapY = 3;
+    def.across = 2;
+    def.down = 5;
+    def.landscape = true;
+    return def;
+}
+
 // A rectangle over the whole label (black pen, no fill) and, when text is
 // not empty, a text box in the label's middle.
 inline void AddLabelFigures(TEinzelEtikett &label, double w, double h, const QString &text)

@@ -266,16 +266,7 @@ TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
 // top right of the page, one turning by 270 degrees at the bottom left.
 TEST_F(PrintPdf, LandscapePositionsFollowTheDriversAngle)
 {
-    StockShape def;
-    def.w = 90;
-    def.h = 50;
-    def.left = 10;
-    def.top = 20;
-    def.gapX = 5;
-    def.gapY = 3;
-    def.across = 2;
-    def.down = 5;
-    def.landscape = true;
+    const StockShape def = LandscapeTwoByFive();
     auto doc = GeometryDocument(def);
     TPrintRequest r;
     r.designs = {0};
