@@ -24,9 +24,15 @@ std::unique_ptr<TDocument> MakeDocument()
     for (int i = 0; i < 10000; ++i) {
         std::unique_ptr<TFigure> f;
         switch (i % 3) {
-        case 0: f = std::make_unique<TLinie>(nullptr); break;
-        case 1: f = std::make_unique<TRechteck>(nullptr); break;
-        default: f = std::make_unique<TEllipse>(nullptr); break;
+        case 0:
+            f = std::make_unique<TLinie>(nullptr);
+            break;
+        case 1:
+            f = std::make_unique<TRechteck>(nullptr);
+            break;
+        default:
+            f = std::make_unique<TEllipse>(nullptr);
+            break;
         }
         f->SetX(pos(rng));
         f->SetY(pos(rng));
@@ -56,7 +62,8 @@ void BM_LoadDocument(benchmark::State &state)
 {
     const QByteArray data = TEtikettFiler(*MakeDocument()).SaveToBytes();
     for (auto _ : state) {
-        std::unique_ptr<TDocument> doc = TEtikettFiler::LoadDocumentFromBytes(data, QStringLiteral("bench.rvn"));
+        std::unique_ptr<TDocument> doc =
+            TEtikettFiler::LoadDocumentFromBytes(data, QStringLiteral("bench.rvn"));
         benchmark::DoNotOptimize(doc.get());
     }
     state.counters["bytes"] = double(data.size());

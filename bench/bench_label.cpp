@@ -90,7 +90,8 @@ void BM_MoveSelectionBy(benchmark::State &state)
             if (l.SelectionCount() != l.FigureCount())
                 l.SelectAll();
         },
-        [](TEinzelEtikett &l) { l.MoveSelectionBy(0.5, -0.25); }, [](TEinzelEtikett &l) { l.DropLastUndo(); });
+        [](TEinzelEtikett &l) { l.MoveSelectionBy(0.5, -0.25); },
+        [](TEinzelEtikett &l) { l.DropLastUndo(); });
 }
 
 void BM_UndoMove(benchmark::State &state)

@@ -31,7 +31,10 @@ void Place(TRenderMan &r, const TTTFConverter &conv)
 }
 
 struct Arch : TUnitSquareMapper {
-    void MapPoint(float &x, float &y) override { y = 0.2f + 0.6f * y - 0.2f * float(std::sin(3.14159265 * x)); }
+    void MapPoint(float &x, float &y) override
+    {
+        y = 0.2f + 0.6f * y - 0.2f * float(std::sin(3.14159265 * x));
+    }
 };
 
 void BM_Convert(benchmark::State &state)
@@ -106,8 +109,8 @@ BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

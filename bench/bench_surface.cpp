@@ -97,7 +97,8 @@ BENCHMARK(BM_TextExtent);
 void BM_EllipseRegion(benchmark::State &state)
 {
     for (auto _ : state) {
-        const Region r = Region::FromEllipse({0, 0, 3000, 3000}).Diff(Region::FromEllipse({1000, 1000, 2000, 2000}));
+        const Region r =
+            Region::FromEllipse({0, 0, 3000, 3000}).Diff(Region::FromEllipse({1000, 1000, 2000, 2000}));
         benchmark::DoNotOptimize(r.ToQRegion().rectCount());
     }
 }

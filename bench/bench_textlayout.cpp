@@ -19,8 +19,9 @@ constexpr double kDpi = 600.0;
 
 QString TenKilobytes()
 {
-    static const char *const words[] = {"Ravelin", "Hülle", "und", "die", "Liste", "der", "Stücke", "auf",
-                                        "dem", "Etikett", "einer", "CD", "mit", "Titel", "Interpret", "Jahr"};
+    static const char *const words[] = {"Ravelin", "Hülle", "und",       "die",     "Liste", "der",
+                                        "Stücke",  "auf",   "dem",       "Etikett", "einer", "CD",
+                                        "mit",     "Titel", "Interpret", "Jahr"};
     std::mt19937 rng(4711);
     std::uniform_int_distribution<int> pick(0, 15), paragraph(0, 40);
     QString text;

@@ -51,9 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
-        std::unique_ptr<TDocument> doc = TEtikettFiler::LoadDocumentFromBytes(bytes, QStringLiteral("fuzz.rvn"));
+        std::unique_ptr<TDocument> doc =
+            TEtikettFiler::LoadDocumentFromBytes(bytes, QStringLiteral("fuzz.rvn"));
         const QByteArray once = TEtikettFiler(*doc).SaveToBytes();
-        std::unique_ptr<TDocument> again = TEtikettFiler::LoadDocumentFromBytes(once, QStringLiteral("again.rvn"));
+        std::unique_ptr<TDocument> again =
+            TEtikettFiler::LoadDocumentFromBytes(once, QStringLiteral("again.rvn"));
         if (TEtikettFiler(*again).SaveToBytes() != once)
             std::abort();
     } catch (const EFileLoadError &) {

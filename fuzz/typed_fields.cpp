@@ -17,15 +17,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         for (int i = 0; i < 10000 && !in.AtEnd(); ++i) {
             switch (in.ReadU8() % 9) {
-            case 0: r.ReadBoolean(); break;
-            case 1: r.ReadInteger(); break;
-            case 2: r.ReadLongint(); break;
-            case 3: r.ReadSingle(); break;
-            case 4: r.ReadDouble(); break;
-            case 5: r.ReadString(); break;
-            case 6: r.ReadSizedBlock(); break;
-            case 7: r.ReadMarker(); break;
-            default: r.ReadBlock(in.Remaining() > 0 ? in.Remaining() - 1 : 0); break;
+            case 0:
+                r.ReadBoolean();
+                break;
+            case 1:
+                r.ReadInteger();
+                break;
+            case 2:
+                r.ReadLongint();
+                break;
+            case 3:
+                r.ReadSingle();
+                break;
+            case 4:
+                r.ReadDouble();
+                break;
+            case 5:
+                r.ReadString();
+                break;
+            case 6:
+                r.ReadSizedBlock();
+                break;
+            case 7:
+                r.ReadMarker();
+                break;
+            default:
+                r.ReadBlock(in.Remaining() > 0 ? in.Remaining() - 1 : 0);
+                break;
             }
         }
     } catch (const EReadError &) {

@@ -101,8 +101,8 @@ QString Parse(const QStringList &args, Options &o)
             haveDesign = true;
         } else if (a == QLatin1String("--dpi")) {
             bool ok = false;
-            if (haveDpi || !value(v) || (o.dpi = v.toDouble(&ok), !ok) || !std::isfinite(o.dpi) || o.dpi < 1.0 ||
-                o.dpi > kMaxDpi)
+            if (haveDpi || !value(v) || (o.dpi = v.toDouble(&ok), !ok) || !std::isfinite(o.dpi) ||
+                o.dpi < 1.0 || o.dpi > kMaxDpi)
                 return QStringLiteral("--dpi erwartet eine Auflösung von 1 bis %1").arg(kMaxDpi);
             haveDpi = true;
         } else if (a.startsWith(QLatin1Char('-')) || !o.input.isEmpty()) {
@@ -142,7 +142,9 @@ int BatchExport(const QStringList &args)
         return 1;
     }
     if (o.design < 1 || o.design > doc->DesignCount())
-        return Usage(QStringLiteral("Design %1 gibt es nicht (das Dokument hat %2)").arg(o.design).arg(doc->DesignCount()));
+        return Usage(QStringLiteral("Design %1 gibt es nicht (das Dokument hat %2)")
+                         .arg(o.design)
+                         .arg(doc->DesignCount()));
 
     const TEtikett &stock = doc->Stock();
     const double widthMM = stock.Landscape() ? stock.LabelHeight() : stock.LabelWidth();
@@ -161,9 +163,9 @@ int BatchExport(const QStringList &args)
         // record: players that size a picture by what it draws then show the
         // whole label.
         if (format == Format::Wmf)
-            target->GetCanvas()->FillRect(TRect(0, 0, label.Width(), label.Height()),
-                                          TBrush{BrushStyle::Solid, TColor::FromRgb(255, 255, 255),
-                                                 HatchStyle::Horizontal, {}});
+            target->GetCanvas()->FillRect(
+                TRect(0, 0, label.Width(), label.Height()),
+                TBrush{BrushStyle::Solid, TColor::FromRgb(255, 255, 255), HatchStyle::Horizontal, {}});
     }
     doc->Design(o.design - 1).PrintAll(target->Canvas());
 

@@ -1,7 +1,7 @@
 #include "app/BatchPrint.h"
 
-#include "document/Etifiler.h"
 #include "core/Errors.h"
+#include "document/Etifiler.h"
 #include "document/TDocument.h"
 #include "printing/TEtikettPrinter.h"
 #include "printing/TPdfPrintTarget.h"
@@ -81,7 +81,8 @@ bool ParseBatchPrintOptions(const QStringList &args, TBatchPrintOptions &o, QStr
             if (!value(v))
                 return false;
             if (!ParseNumberList(v, list)) {
-                error = QStringLiteral("--designs erwartet Designnummern ab 1, durch Kommas getrennt: %1").arg(v);
+                error =
+                    QStringLiteral("--designs erwartet Designnummern ab 1, durch Kommas getrennt: %1").arg(v);
                 return false;
             }
             o.designs = list;
@@ -98,7 +99,8 @@ bool ParseBatchPrintOptions(const QStringList &args, TBatchPrintOptions &o, QStr
             if (!value(v))
                 return false;
             if (!ParseNumberList(v, o.missing)) {
-                error = QStringLiteral("--missing erwartet Etikettennummern ab 1, durch Kommas getrennt: %1").arg(v);
+                error = QStringLiteral("--missing erwartet Etikettennummern ab 1, durch Kommas getrennt: %1")
+                            .arg(v);
                 return false;
             }
         } else if (a == QLatin1String("--mode")) {

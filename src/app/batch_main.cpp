@@ -136,7 +136,8 @@ int Info(const QStringList &args)
     } catch (const EFileLoadError &e) {
         return LoadFailed(e, fileName);
     }
-    const QByteArray json = QJsonDocument(DocumentJson(*doc, filer.MagicRead())).toJson(QJsonDocument::Indented);
+    const QByteArray json =
+        QJsonDocument(DocumentJson(*doc, filer.MagicRead())).toJson(QJsonDocument::Indented);
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     return 0;
 }

@@ -7,13 +7,13 @@
 //   editor_harness --demo OUT.png       draws a few figures with synthetic
 //                                       mouse events, writes the window's
 //                                       picture and stays open 2 seconds
+#include "core/DialogRegistry.h"
 #include "document/TEinzelEtikett.h"
 #include "editor/EditorTools.h"
 #include "editor/TChild.h"
 #include "editor/TDocView.h"
-#include "geometry/TScaleCanvas.h"
 #include "figures/TText.h"
-#include "core/DialogRegistry.h"
+#include "geometry/TScaleCanvas.h"
 #include "printing/dialogs/PrinterCommands.h"
 #include "services/TLocalizer.h"
 #include "services/dialogs/TZKUiServices.h"
@@ -120,9 +120,9 @@ int main(int argc, char **argv)
     const struct {
         const char *text;
         int tool;
-    } tools[] = {{"Auswahl", EditorTools::Selection}, {"Linie", EditorTools::Line},
+    } tools[] = {{"Auswahl", EditorTools::Selection},  {"Linie", EditorTools::Line},
                  {"Rechteck", EditorTools::Rectangle}, {"Ellipse", EditorTools::Ellipse},
-                 {"Text", EditorTools::Text},         {"Kreistext", EditorTools::RotateText},
+                 {"Text", EditorTools::Text},          {"Kreistext", EditorTools::RotateText},
                  {"Feldtext", EditorTools::FieldText}, {"Zoom", EditorTools::Zoom}};
     std::vector<QAction *> toolActions;
     for (const auto &t : tools) {
@@ -170,8 +170,10 @@ int main(int argc, char **argv)
                      [&window](const QString &t) { window.statusBar()->showMessage(t); });
     QObject::connect(child, &TChild::mousePositionChanged, &window, [&window, child](const QPointF &p) {
         if (child->StatusText().isEmpty())
-            window.statusBar()->showMessage(
-                QStringLiteral("%1 mm, %2 mm   Zoom %3").arg(p.x(), 0, 'f', 1).arg(p.y(), 0, 'f', 1).arg(child->Zoom(), 0, 'f', 2));
+            window.statusBar()->showMessage(QStringLiteral("%1 mm, %2 mm   Zoom %3")
+                                                .arg(p.x(), 0, 'f', 1)
+                                                .arg(p.y(), 0, 'f', 1)
+                                                .arg(child->Zoom(), 0, 'f', 2));
     });
 
     window.resize(1100, 800);

@@ -6,9 +6,9 @@
 #include "printing/dialogs/PrinterCommands.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
+#include "services/dialogs/TLocalizerForm.h"
 #include "services/dialogs/TZKUiServices.h"
 #include "services/dialogs/uLocalizeForms.h"
-#include "services/dialogs/TLocalizerForm.h"
 
 #include <QApplication>
 #include <QFileInfo>

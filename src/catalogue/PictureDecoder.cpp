@@ -58,8 +58,8 @@ QImage PictureDecoder::OnWhite(const QImage &image)
 {
     if (image.isNull() || !image.hasAlphaChannel())
         return image;
-    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
-        || image.format() == QImage::Format_MonoLSB) {
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||
+        image.format() == QImage::Format_MonoLSB) {
         QImage out = image;
         QVector<QRgb> colours = out.colorTable();
         for (QRgb &c : colours) {
@@ -96,8 +96,9 @@ QImage PictureDecoder::DecodeRaster(const QByteArray &data, bool allowGif)
     if (image.isNull() && data.size() > 14 && data.startsWith("BM")) {
         // A Windows bitmap Qt refuses: the packed bitmap after the file header.
         const auto *p = reinterpret_cast<const uint8_t *>(data.constData());
-        image = PackedDib::Decode(std::span<const uint8_t>(p + 14, static_cast<std::size_t>(data.size() - 14)),
-                                  nullptr, PackedDib::ColorUsage::Rgb, kAllocationLimitBytes / 4);
+        image =
+            PackedDib::Decode(std::span<const uint8_t>(p + 14, static_cast<std::size_t>(data.size() - 14)),
+                              nullptr, PackedDib::ColorUsage::Rgb, kAllocationLimitBytes / 4);
     }
     return OnWhite(image);
 }

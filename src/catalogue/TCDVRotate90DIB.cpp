@@ -98,14 +98,16 @@ QImage TCDVRotate90DIB::Turned(const QImage &image, int degrees)
     // Two-colour pictures turn as palette pictures (Qt turns those exactly)
     // and go back to one bit.
     if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB) {
-        const QImage turned = image.convertToFormat(QImage::Format_Indexed8).transformed(QTransform().rotate(d));
+        const QImage turned =
+            image.convertToFormat(QImage::Format_Indexed8).transformed(QTransform().rotate(d));
         return turned.convertToFormat(image.format(), image.colorTable());
     }
     const int depth = image.depth();
     if (depth != 32 && depth != 24 && depth != 16 && depth != 8)
         return image.transformed(QTransform().rotate(d));
     const bool sideways = d == 90 || d == 270;
-    QImage out(sideways ? image.height() : image.width(), sideways ? image.width() : image.height(), image.format());
+    QImage out(sideways ? image.height() : image.width(), sideways ? image.width() : image.height(),
+               image.format());
     if (out.isNull())
         return {};
     out.setColorTable(image.colorTable());
@@ -196,8 +198,8 @@ bool TCDVRotate90DIB::LoadFromStream(const QByteArray &streamImage)
     int32_t length = -1;
     if (ok) {
         const auto *p = reinterpret_cast<const uint8_t *>(streamImage.constData());
-        length = static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16)
-                                      | (uint32_t(p[3]) << 24));
+        length = static_cast<int32_t>(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
+                                      (uint32_t(p[3]) << 24));
         ok = length >= 0 && qint64(length) <= qint64(streamImage.size()) - 4;
     }
     if (ok) {
@@ -276,8 +278,8 @@ void TCDVRotate90DIB::TurnTo(int orientation)
 void TCDVRotate90DIB::Draw(TScaleCanvas &canvas, double angle, float centreX, float centreY, float width,
                            float height)
 {
-    if (m_picture.isNull() || !(width != 0.0f) || !(height != 0.0f) || !std::isfinite(angle)
-        || !std::isfinite(width) || !std::isfinite(height))
+    if (m_picture.isNull() || !(width != 0.0f) || !(height != 0.0f) || !std::isfinite(angle) ||
+        !std::isfinite(width) || !std::isfinite(height))
         return;
     double a = std::fmod(angle, 360.0);
     if (a < 0)
@@ -360,8 +362,8 @@ void TCDVRotate90DIB::DrawPrint(TScaleCanvas &canvas, const QRect &box)
         // rounded), so a copy within a pixel of the size serves too; a new
         // copy for each would store the picture once per label.
         const QSize size(std::min(sw, dw), std::min(sh, dh));
-        const bool sameSize = std::abs(m_printCacheSize.width() - size.width()) <= 1
-                              && std::abs(m_printCacheSize.height() - size.height()) <= 1;
+        const bool sameSize = std::abs(m_printCacheSize.width() - size.width()) <= 1 &&
+                              std::abs(m_printCacheSize.height() - size.height()) <= 1;
         if (m_printCache.isNull() || !sameSize || m_printCacheOrientation != m_orientation) {
             m_printCache = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             m_printCacheSize = size;

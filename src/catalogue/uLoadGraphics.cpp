@@ -36,8 +36,8 @@ QSizeF FitInto(const QSizeF &size, const QSizeF &max)
     const double w = size.width();
     const double h = size.height();
     // Also refuses NaN: a size without area has no proportions to keep.
-    if (!(w > 0 && h > 0 && max.width() > 0 && max.height() > 0) || !std::isfinite(w) || !std::isfinite(h)
-        || !std::isfinite(max.width()) || !std::isfinite(max.height()))
+    if (!(w > 0 && h > 0 && max.width() > 0 && max.height() > 0) || !std::isfinite(w) || !std::isfinite(h) ||
+        !std::isfinite(max.width()) || !std::isfinite(max.height()))
         return size;
     const double factor = std::max(w / max.width(), h / max.height());
     return {w / factor, h / factor};
@@ -75,8 +75,8 @@ QImage LoadBitmapFile(const QString &fileName, const TLoadGraphicsOptions &optio
     if (image.isNull())
         return DrawMissingPicture();
     const QSize limit = options.screen * 2;
-    if (limit.width() > 0 && limit.height() > 0
-        && (image.width() > limit.width() || image.height() > limit.height())) {
+    if (limit.width() > 0 && limit.height() > 0 &&
+        (image.width() > limit.width() || image.height() > limit.height())) {
         const QSize fitted = FitInto(image.width(), image.height(), limit.width(), limit.height());
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (image.isNull())

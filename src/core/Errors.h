@@ -7,7 +7,9 @@
 class ERavelinError : public std::runtime_error {
 public:
     explicit ERavelinError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString &Message() const { return m_message; }
 
 private:

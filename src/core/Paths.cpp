@@ -34,14 +34,14 @@ QString ProgramDataDir()
 
 QString UserConfigDir()
 {
-    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                     + QStringLiteral("/Quillmark"));
+    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/Quillmark"));
 }
 
 QString UserCacheDir()
 {
-    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
-                     + QStringLiteral("/Quillmark/Ravelin"));
+    return EnsureDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                     QStringLiteral("/Quillmark/Ravelin"));
 }
 
 QString ProgramBaseName()

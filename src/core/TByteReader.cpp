@@ -4,22 +4,21 @@
 
 #include <cstring>
 
-TByteReader::TByteReader(const QByteArray &data)
-    : m_data(nullptr), m_size(data.size()), m_keep(data)
+TByteReader::TByteReader(const QByteArray &data) : m_data(nullptr), m_size(data.size()), m_keep(data)
 {
     m_data = m_keep.constData();
 }
 
-TByteReader::TByteReader(const char *data, qsizetype size)
-    : m_data(data), m_size(size < 0 ? 0 : size)
-{
-}
+TByteReader::TByteReader(const char *data, qsizetype size) : m_data(data), m_size(size < 0 ? 0 : size) {}
 
 void TByteReader::Require(qsizetype count) const
 {
     if (count < 0 || count > m_size - m_pos)
-        throw EReadError(QStringLiteral("Unerwartetes Dateiende bei Position %1 (%2 Bytes verlangt, %3 vorhanden)")
-                             .arg(m_pos).arg(count).arg(m_size - m_pos));
+        throw EReadError(
+            QStringLiteral("Unerwartetes Dateiende bei Position %1 (%2 Bytes verlangt, %3 vorhanden)")
+                .arg(m_pos)
+                .arg(count)
+                .arg(m_size - m_pos));
 }
 
 void TByteReader::Seek(qsizetype position)

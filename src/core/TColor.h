@@ -9,13 +9,23 @@
 class TColor {
 public:
     constexpr TColor() = default;
-    static constexpr TColor FromRef(uint32_t colorRef) { TColor c; c.m_ref = colorRef; return c; }
+    static constexpr TColor FromRef(uint32_t colorRef)
+    {
+        TColor c;
+        c.m_ref = colorRef;
+        return c;
+    }
     static constexpr TColor FromRgb(int r, int g, int b)
     {
-        return FromRef(static_cast<uint32_t>(r & 0xFF) | (static_cast<uint32_t>(g & 0xFF) << 8)
-                       | (static_cast<uint32_t>(b & 0xFF) << 16));
+        return FromRef(static_cast<uint32_t>(r & 0xFF) | (static_cast<uint32_t>(g & 0xFF) << 8) |
+                       (static_cast<uint32_t>(b & 0xFF) << 16));
     }
-    static constexpr TColor None() { TColor c; c.m_none = true; return c; }
+    static constexpr TColor None()
+    {
+        TColor c;
+        c.m_none = true;
+        return c;
+    }
     // The value a colour button hands over: 1 and -1 mean "no colour".
     static constexpr TColor FromButtonValue(int32_t value)
     {
@@ -33,7 +43,10 @@ public:
     // Transparent for "no colour".
     QColor ToQColor() const { return m_none ? QColor(Qt::transparent) : QColor(Red(), Green(), Blue()); }
 
-    constexpr bool operator==(const TColor &o) const { return m_none == o.m_none && (m_none || m_ref == o.m_ref); }
+    constexpr bool operator==(const TColor &o) const
+    {
+        return m_none == o.m_none && (m_none || m_ref == o.m_ref);
+    }
 
 private:
     uint32_t m_ref = 0;

@@ -39,7 +39,7 @@ bool TScriptedUiServices::InputText(const QString &caption, const QString &promp
 }
 
 QString TScriptedUiServices::FileName(bool forSaving, const QString &caption, const QString &directory,
-                                     const QString &filter)
+                                      const QString &filter)
 {
     m_asked.append({QStringLiteral("FileName"), caption, MessageKind::Information});
     m_fileRequests.append({forSaving, caption, directory, filter});

@@ -61,7 +61,9 @@ public:
     enum class Mode { Strict, Lenient };
 
     explicit TTypedFieldReader(TByteReader &in, bool oldFormat = false, Mode mode = Mode::Strict)
-        : m_in(in), m_oldFormat(oldFormat), m_mode(mode) {}
+        : m_in(in), m_oldFormat(oldFormat), m_mode(mode)
+    {
+    }
 
     TByteReader &Raw() { return m_in; }
     bool OldFormat() const { return m_oldFormat; }

@@ -38,8 +38,9 @@ public:
     // and adds the suffix afterwards; a real dialog does both itself.
     virtual QString SaveFileName(const SaveRequest &request)
     {
-        const QString start = request.directory.isEmpty() ? request.fileName
-                                                          : QDir(request.directory).filePath(request.fileName);
+        const QString start = request.directory.isEmpty()
+                                  ? request.fileName
+                                  : QDir(request.directory).filePath(request.fileName);
         QString name = FileName(true, request.caption, start, request.filter);
         if (!name.isEmpty() && !request.defaultSuffix.isEmpty() && QFileInfo(name).suffix().isEmpty())
             name += QLatin1Char('.') + request.defaultSuffix;

@@ -73,7 +73,8 @@ TFigureRecordHooks MakeHooks(bool *abort, bool messages)
         if (abort)
             *abort = true;
         if (messages)
-            UiServices().Message(FilerText(TEtikettFiler::kInvalidElementKey), IUiServices::MessageKind::Error);
+            UiServices().Message(FilerText(TEtikettFiler::kInvalidElementKey),
+                                 IUiServices::MessageKind::Error);
     };
     if (!Conversions().empty()) {
         hooks.convert = [](std::unique_ptr<TFigure> figure) {
@@ -91,8 +92,7 @@ TFigureRecordHooks MakeHooks(bool *abort, bool messages)
 // undo. Both come back however the load ends.
 class QuietLoad {
 public:
-    explicit QuietLoad(TEinzelEtikett &label)
-        : m_label(label), m_view(label.View()), m_suspension(label)
+    explicit QuietLoad(TEinzelEtikett &label) : m_label(label), m_view(label.View()), m_suspension(label)
     {
         m_label.SetView(nullptr);
     }
@@ -182,8 +182,8 @@ bool TEtikettFiler::SaveToFile(const QString &fileName)
     // read-only file; root may write anything, so the permission bits count
     // as well.
     if (info.exists() &&
-        (!info.isWritable() ||
-         !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther))))
+        (!info.isWritable() || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                       QFileDevice::WriteOther))))
         throw EFileSaveError(FilerText(kReadOnlyKey, fileName), {});
 
     const QString failed = FilerText(kCannotSaveKey, fileName);
@@ -262,8 +262,8 @@ std::unique_ptr<TDocument> TEtikettFiler::LoadDocument(const QString &fileName, 
     return doc;
 }
 
-std::unique_ptr<TDocument> TEtikettFiler::LoadDocumentFromBytes(const QByteArray &data, const QString &fileName,
-                                                                ViewContext *view)
+std::unique_ptr<TDocument> TEtikettFiler::LoadDocumentFromBytes(const QByteArray &data,
+                                                                const QString &fileName, ViewContext *view)
 {
     auto doc = std::make_unique<TDocument>(view);
     TEtikettFiler(*doc).LoadFromBytes(data, fileName);
@@ -356,7 +356,8 @@ std::unique_ptr<TFigure> TEtikettFiler::ReadFigure(TTypedFieldReader &in, ViewCo
     return std::move(r.figure);
 }
 
-std::vector<std::unique_ptr<TFigure>> TEtikettFiler::ReadFigureBlock(const QByteArray &block, ViewContext *owner)
+std::vector<std::unique_ptr<TFigure>> TEtikettFiler::ReadFigureBlock(const QByteArray &block,
+                                                                     ViewContext *owner)
 {
     EnsureFigureKinds();
     TByteReader bytes(block);
@@ -467,7 +468,8 @@ bool TEtikettFiler::RenderPreviewFromBytes(QImage &bitmap, const QByteArray &dat
             const TRect box = r.figure->GetDeviceRect(*canvas);
             if (qint64(box.right) - box.left > largest || qint64(box.bottom) - box.top > largest)
                 continue;
-            const QPoint c(canvas->MMToPixelX(float(r.figure->X())), canvas->MMToPixelY(float(r.figure->Y())));
+            const QPoint c(canvas->MMToPixelX(float(r.figure->X())),
+                           canvas->MMToPixelY(float(r.figure->Y())));
             std::optional<Region> clip;
             for (const Region &region : regions)
                 if (region.Contains(c.x(), c.y())) {

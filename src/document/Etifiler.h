@@ -42,7 +42,9 @@ struct TFigureRecordHooks;
 class EFileLoadError : public EReadError {
 public:
     EFileLoadError(const QString &message, const QString &reason, bool wrongFormat = false)
-        : EReadError(message), m_reason(reason), m_wrongFormat(wrongFormat) {}
+        : EReadError(message), m_reason(reason), m_wrongFormat(wrongFormat)
+    {
+    }
     const QString &Reason() const { return m_reason; }
     bool WrongFormat() const { return m_wrongFormat; }
 
@@ -76,12 +78,16 @@ public:
     static constexpr int kMaxPreviewRecords = 32001;
 
     // Text keys.
-    static constexpr const char *kLoadProgressKey = "IDS_LOADFILE";          // "Datei wird geladen - %d Elemente"
-    static constexpr const char *kCannotReadKey = "IDS_CANNOTREADFILE";      // "Die Datei %s konnte nicht geladen werden."
-    static constexpr const char *kInvalidFileKey = "IDS_INVALIDFILE";        // "Die Datei hat nicht das richtige Format."
-    static constexpr const char *kCannotSaveKey = "IDS_CANNOTSAVEFILE";      // "Die Datei %s konnte nicht gespeichert werden."
-    static constexpr const char *kReadOnlyKey = "IDS_CANNOTSAVEFILE2";       // "... ist schreibgeschützt ..."
-    static constexpr const char *kInvalidElementKey = "IDS_INVALIDELEMENT";  // "Ungültiges Element gefunden. ..."
+    static constexpr const char *kLoadProgressKey = "IDS_LOADFILE"; // "Datei wird geladen - %d Elemente"
+    static constexpr const char *kCannotReadKey =
+        "IDS_CANNOTREADFILE"; // "Die Datei %s konnte nicht geladen werden."
+    static constexpr const char *kInvalidFileKey =
+        "IDS_INVALIDFILE"; // "Die Datei hat nicht das richtige Format."
+    static constexpr const char *kCannotSaveKey =
+        "IDS_CANNOTSAVEFILE"; // "Die Datei %s konnte nicht gespeichert werden."
+    static constexpr const char *kReadOnlyKey = "IDS_CANNOTSAVEFILE2"; // "... ist schreibgeschützt ..."
+    static constexpr const char *kInvalidElementKey =
+        "IDS_INVALIDELEMENT"; // "Ungültiges Element gefunden. ..."
     static constexpr const char *kReplacedCharsKey = "IDS_SAVEREPLACEDCHARS"; // characters saved as "?"
 
     using Progress = std::function<void(const QString &status)>;

@@ -67,7 +67,8 @@ QStringList RasterTypes(const QMimeData &data)
 
 EReadError CannotRead(const QString &type)
 {
-    return EReadError(QStringLiteral("Das Bild in der Zwischenablage (%1) kann nicht gelesen werden").arg(type));
+    return EReadError(
+        QStringLiteral("Das Bild in der Zwischenablage (%1) kann nicht gelesen werden").arg(type));
 }
 
 } // namespace
@@ -216,8 +217,9 @@ std::vector<std::unique_ptr<TFigure>> TFigureClipboard::PasteFigures(const TEinz
         shownWidth = shown.width();
         shownHeight = shown.height();
     }
-    const QSizeF size = uLoadGraphics::FitInto(QSizeF(picture->Width(), picture->Height()),
-                                               QSizeF(shownWidth * TBild32::kLabelShare, shownHeight * TBild32::kLabelShare));
+    const QSizeF size =
+        uLoadGraphics::FitInto(QSizeF(picture->Width(), picture->Height()),
+                               QSizeF(shownWidth * TBild32::kLabelShare, shownHeight * TBild32::kLabelShare));
     picture->SetWidth(size.width());
     picture->SetHeight(size.height());
     picture->SetX(shownWidth / 2);

@@ -33,7 +33,8 @@ class TFigureClipboard : public TLabelClipboard {
 public:
     static constexpr const char *kMimeType = "application/x-quillmark-figur32";
     static constexpr const char *kNoSelectionKey = "IDS_NOCOPYELEMENT"; // "Es ist kein Element markiert."
-    static constexpr const char *kCannotPasteKey = "IDS_CANNOTPASTE";   // "Es konnte kein Element eingefügt werden"
+    static constexpr const char *kCannotPasteKey =
+        "IDS_CANNOTPASTE"; // "Es konnte kein Element eingefügt werden"
 
     // The program's one clipboard; Install hands it to the single labels.
     static TFigureClipboard &Instance();

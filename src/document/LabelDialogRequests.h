@@ -42,7 +42,8 @@ constexpr uint32_t DistWholeLabel = 131072;
 constexpr uint32_t AlignMask = Left | HCenter | Right | Top | VCenter | Bottom;
 constexpr uint32_t DistMask =
     DistLeft | DistHCenter | DistRight | DistHGap | DistTop | DistVCenter | DistBottom | DistVGap;
-constexpr uint32_t AllBits = AlignMask | DistMask | RelSelection | RelLabel | RelLastSelected | DistWholeLabel;
+constexpr uint32_t AllBits =
+    AlignMask | DistMask | RelSelection | RelLabel | RelLastSelected | DistWholeLabel;
 } // namespace AlignFlag
 
 // The alignment dialog "Elemente ausrichten".
@@ -88,9 +89,9 @@ struct TFontRequest {
     // The style as TFigure::SetFontStyle takes it (FontStyle bits).
     uint8_t StyleBits() const
     {
-        return static_cast<uint8_t>((font.bold ? FontStyle::Bold : 0) | (font.italic ? FontStyle::Italic : 0)
-                                    | (font.underline ? FontStyle::Underline : 0)
-                                    | (font.strikeOut ? FontStyle::StrikeOut : 0));
+        return static_cast<uint8_t>(
+            (font.bold ? FontStyle::Bold : 0) | (font.italic ? FontStyle::Italic : 0) |
+            (font.underline ? FontStyle::Underline : 0) | (font.strikeOut ? FontStyle::StrikeOut : 0));
     }
 };
 

@@ -149,7 +149,8 @@ int SelectForContextMenu(TEinzelEtikett &label, const QPoint &point)
     return 1;
 }
 
-MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas &canvas, int mode)
+MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas &canvas,
+                       int mode)
 {
     MenuEntries m;
     m.mode = mode;

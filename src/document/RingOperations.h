@@ -78,6 +78,7 @@ struct MenuEntries {
 // the only selected figure (handles shown). Returns the mode.
 int SelectForContextMenu(TEinzelEtikett &label, const QPoint &point);
 // The entries for a mode.
-MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas &canvas, int mode);
+MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas &canvas,
+                       int mode);
 
 } // namespace RingOperations

@@ -92,8 +92,8 @@ QString TDocument::NextDesignName() const
     // Of n + 1 candidates at least one is free.
     for (int n = 1;; ++n) {
         const QString name = base + QLatin1Char(' ') + QString::number(n);
-        const bool taken = std::any_of(m_designs.begin(), m_designs.end(),
-                                       [&](const Entry &e) { return e.name == name; });
+        const bool taken =
+            std::any_of(m_designs.begin(), m_designs.end(), [&](const Entry &e) { return e.name == name; });
         if (!taken)
             return name;
     }
@@ -202,7 +202,8 @@ void TDocument::MoveDesignRight()
 {
     if (m_current < 0 || m_current + 1 >= DesignCount())
         return;
-    std::swap(m_designs[static_cast<std::size_t>(m_current)], m_designs[static_cast<std::size_t>(m_current + 1)]);
+    std::swap(m_designs[static_cast<std::size_t>(m_current)],
+              m_designs[static_cast<std::size_t>(m_current + 1)]);
     ++m_current;
     SetModified(true);
     if (m_observer) {
@@ -215,7 +216,8 @@ void TDocument::MoveDesignLeft()
 {
     if (m_current <= 0 || m_current >= DesignCount())
         return;
-    std::swap(m_designs[static_cast<std::size_t>(m_current)], m_designs[static_cast<std::size_t>(m_current - 1)]);
+    std::swap(m_designs[static_cast<std::size_t>(m_current)],
+              m_designs[static_cast<std::size_t>(m_current - 1)]);
     --m_current;
     SetModified(true);
     if (m_observer) {
@@ -448,7 +450,8 @@ bool TDocument::CloseQuery()
                 return true;
         } catch (const EFileSaveError &e) {
             // The document is not saved: the window stays open.
-            const QString text = e.Reason().isEmpty() ? e.Message() : e.Message() + QLatin1Char('\n') + e.Reason();
+            const QString text =
+                e.Reason().isEmpty() ? e.Message() : e.Message() + QLatin1Char('\n') + e.Reason();
             UiServices().Message(text, IUiServices::MessageKind::Error);
             return false;
         } catch (const ERavelinError &e) {

@@ -121,7 +121,8 @@ QString TEinzelEtikett::CheckInvariants() const
     return {};
 }
 
-// --- tool states --------------------------------------------------------------------------------------------
+// --- tool states
+// --------------------------------------------------------------------------------------------
 
 TEinzelEtikett::ToolStateBatch::ToolStateBatch(TEinzelEtikett &label) : m_label(label)
 {
@@ -147,7 +148,8 @@ void TEinzelEtikett::RefreshToolStates()
         m_view->PostToolStateRefresh();
 }
 
-// --- selection -------------------------------------------------------------------------------------------------
+// --- selection
+// -------------------------------------------------------------------------------------------------
 
 void TEinzelEtikett::CountKind(const TFigure &figure, int delta)
 {
@@ -403,7 +405,8 @@ bool TEinzelEtikett::CanFont() const
     return HasKind(*this, {4, 7, 8, 9, 10, 11, 16, 18});
 }
 
-// --- the style setters -----------------------------------------------------------------------------------------
+// --- the style setters
+// -----------------------------------------------------------------------------------------
 
 template <class Setter> void TEinzelEtikett::ApplyStyle(const char *key, Setter setter)
 {
@@ -485,7 +488,8 @@ void TEinzelEtikett::SetTextAlign(int horizontal, int vertical)
     ApplyStyle("IDS_UNDOTEXTALIGN", [&](TFigure &f) { return f.SetTextAlignment(horizontal, vertical); });
 }
 
-// --- position, angle, size ----------------------------------------------------------------------------------
+// --- position, angle, size
+// ----------------------------------------------------------------------------------
 
 template <class Change> void TEinzelEtikett::ApplyGeometry(const char *key, Change change)
 {
@@ -665,7 +669,8 @@ void TEinzelEtikett::AlignSelection(uint32_t flags)
     RefreshToolStates();
 }
 
-// --- layer order -------------------------------------------------------------------------------------------------
+// --- layer order
+// -------------------------------------------------------------------------------------------------
 
 namespace {
 
@@ -723,17 +728,17 @@ void MoveLayers(std::vector<std::unique_ptr<TFigure>> &list, Layer how)
 
 } // namespace
 
-#define RAVELIN_LAYER_OP(Name, Key)                                                                            \
-    void TEinzelEtikett::Name()                                                                                \
-    {                                                                                                          \
-        ToolStateBatch batch(*this);                                                                           \
-        RecordLayers(QStringLiteral(Key));                                                                     \
-        if (m_selection.empty())                                                                               \
-            return;                                                                                            \
-        SetModified(true);                                                                                     \
-        MoveLayers(m_figures, Layer::Name);                                                                    \
-        RekeySelection();                                                                                      \
-        RefreshToolStates();                                                                                   \
+#define RAVELIN_LAYER_OP(Name, Key)                                                                          \
+    void TEinzelEtikett::Name()                                                                              \
+    {                                                                                                        \
+        ToolStateBatch batch(*this);                                                                         \
+        RecordLayers(QStringLiteral(Key));                                                                   \
+        if (m_selection.empty())                                                                             \
+            return;                                                                                          \
+        SetModified(true);                                                                                   \
+        MoveLayers(m_figures, Layer::Name);                                                                  \
+        RekeySelection();                                                                                    \
+        RefreshToolStates();                                                                                 \
     }
 
 RAVELIN_LAYER_OP(OneUp, "IDS_UNDOONEUP")
@@ -742,7 +747,8 @@ RAVELIN_LAYER_OP(OneDown, "IDS_UNDOONEDOWN")
 RAVELIN_LAYER_OP(ToBack, "IDS_UNDOTOBACK")
 #undef RAVELIN_LAYER_OP
 
-// --- delete, duplicate, group ---------------------------------------------------------------------------------------
+// --- delete, duplicate, group
+// ---------------------------------------------------------------------------------------
 
 void TEinzelEtikett::DeleteSelection()
 {
@@ -888,7 +894,8 @@ void TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> figure, bool select)
     }
 }
 
-// --- dialog-driven edits ------------------------------------------------------------------------------------------------
+// --- dialog-driven edits
+// ------------------------------------------------------------------------------------------------
 
 template <class Run> void TEinzelEtikett::EditSingle(const char *key, Run run)
 {
@@ -1055,7 +1062,8 @@ void TEinzelEtikett::AlignDialog()
                [&](TFigure &f) { return f.SetTextAlignment(request.horizontal, request.vertical); });
 }
 
-// --- clipboard ----------------------------------------------------------------------------------------------------
+// --- clipboard
+// ----------------------------------------------------------------------------------------------------
 
 void TEinzelEtikett::CopySelection()
 {
@@ -1099,7 +1107,8 @@ void TEinzelEtikett::Paste()
     SetModified(true);
 }
 
-// --- painting ------------------------------------------------------------------------------------------------------
+// --- painting
+// ------------------------------------------------------------------------------------------------------
 
 void TEinzelEtikett::PaintAll()
 {
@@ -1153,7 +1162,8 @@ void TEinzelEtikett::ExportSelection(TScaleCanvas &canvas)
         e.figure->DrawExport(canvas);
 }
 
-// --- persistence ---------------------------------------------------------------------------------------------------
+// --- persistence
+// ---------------------------------------------------------------------------------------------------
 
 void TEinzelEtikett::SaveFigures(TTypedFieldWriter &out) const
 {
@@ -1167,7 +1177,8 @@ void TEinzelEtikett::SaveSelection(TTypedFieldWriter &out) const
         e.figure->Save(out);
 }
 
-// --- fields ----------------------------------------------------------------------------------------------------------
+// --- fields
+// ----------------------------------------------------------------------------------------------------------
 
 void TEinzelEtikett::RefreshFieldTexts(const QString &fieldKey)
 {
@@ -1194,7 +1205,8 @@ void TEinzelEtikett::SwitchFieldType(int i)
     SetModified(true);
 }
 
-// --- undo ---------------------------------------------------------------------------------------------------------
+// --- undo
+// ---------------------------------------------------------------------------------------------------------
 
 void TEinzelEtikett::AppendUndo(std::unique_ptr<TZKUndoItem> item)
 {
@@ -1273,7 +1285,8 @@ void TEinzelEtikett::ClearUndo()
     m_undoList.clear();
 }
 
-// --- TUndoTarget ------------------------------------------------------------------------------------------------
+// --- TUndoTarget
+// ------------------------------------------------------------------------------------------------
 
 TFigure *TEinzelEtikett::UndoFigureAt(int index) const
 {

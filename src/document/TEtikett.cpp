@@ -95,11 +95,11 @@ void TEtikett::Assign(const TEtikett &source)
 
 bool TEtikett::SameAs(const TEtikett &other) const
 {
-    return m_labelWidth == other.m_labelWidth && m_labelHeight == other.m_labelHeight
-           && m_marginLeft == other.m_marginLeft && m_marginTop == other.m_marginTop && m_gapX == other.m_gapX
-           && m_gapY == other.m_gapY && m_across == other.m_across && m_down == other.m_down
-           && m_pageWidth == other.m_pageWidth && m_pageHeight == other.m_pageHeight && m_name == other.m_name
-           && m_formatText == other.m_formatText;
+    return m_labelWidth == other.m_labelWidth && m_labelHeight == other.m_labelHeight &&
+           m_marginLeft == other.m_marginLeft && m_marginTop == other.m_marginTop && m_gapX == other.m_gapX &&
+           m_gapY == other.m_gapY && m_across == other.m_across && m_down == other.m_down &&
+           m_pageWidth == other.m_pageWidth && m_pageHeight == other.m_pageHeight && m_name == other.m_name &&
+           m_formatText == other.m_formatText;
 }
 
 void TEtikett::SetDefaults()
@@ -178,9 +178,9 @@ QString TEtikett::DisplayName() const
 
 bool TEtikett::GeometryValid() const
 {
-    return ValidGeometry({m_pageWidth, m_pageHeight, m_labelWidth, m_labelHeight, m_marginLeft, m_marginTop, m_gapX,
-                          m_gapY},
-                         m_across, m_down);
+    return ValidGeometry(
+        {m_pageWidth, m_pageHeight, m_labelWidth, m_labelHeight, m_marginLeft, m_marginTop, m_gapX, m_gapY},
+        m_across, m_down);
 }
 
 // --- drawing -------------------------------------------------------------
@@ -366,7 +366,8 @@ std::optional<float> TEtikett::ParseLength(const QString &text)
 QString TEtikett::ToSettingsText() const
 {
     QStringList items;
-    for (float v : {m_pageWidth, m_pageHeight, m_labelWidth, m_labelHeight, m_marginLeft, m_marginTop, m_gapX, m_gapY})
+    for (float v :
+         {m_pageWidth, m_pageHeight, m_labelWidth, m_labelHeight, m_marginLeft, m_marginTop, m_gapX, m_gapY})
         items << FormatLength(v);
     items << QString::number(m_across) << QString::number(m_down) << QString::number(m_landscape ? 1 : 0)
           << QString::number(m_extraFlag ? 1 : 0) << m_name << m_formatText;
@@ -549,8 +550,8 @@ bool IsUserId(const QString &id)
 QString UserFormatText(float width, float height)
 {
     const QLocale locale;
-    return locale.toString(double(width), 'f', 1) + QStringLiteral(" x ") + locale.toString(double(height), 'f', 1)
-           + QStringLiteral(" mm");
+    return locale.toString(double(width), 'f', 1) + QStringLiteral(" x ") +
+           locale.toString(double(height), 'f', 1) + QStringLiteral(" mm");
 }
 
 } // namespace EtikettKatalog

@@ -22,40 +22,23 @@ struct Pattern {
 
 // First match wins: "QM-5103EX" stands before "QM-5103".
 constexpr Pattern kPatterns[] = {
-    {"QM-5101", "QM-5101", 255, 255, 255, false},
-    {"QM-5105", "QM-5105", 255, 255, 255, false},
-    {"QM-510X", "QM-510X", 255, 255, 255, false},
-    {"QM-5111", "QM-5111", 255, 255, 255, false},
-    {"QM-5103EX", "QM-5103EX", 255, 255, 255, false},
-    {"QM-5103", "QM-5103", 255, 255, 255, false},
-    {"QM-5104", "QM-5104", 255, 255, 255, false},
-    {"QM-5107", "QM-5107", 255, 255, 255, false},
-    {"QM-5108", "QM-5108", 255, 255, 255, false},
-    {"QM-5109", "QM-5109", 255, 255, 255, false},
-    {"QM-5112", "QM-5112", 255, 255, 255, false},
-    {"QM-5102", "QM-5102", 255, 255, 255, false},
-    {"QM-TEST", "QM-TEST", 255, 255, 255, false},
-    {"KR-7001", "KR-7001", 255, 255, 255, false},
-    {"KR-7002", "KR-7002", 255, 255, 255, false},
-    {"KR-7003", "KR-7003", 255, 255, 255, false},
-    {"KR-7004", "KR-7004", 255, 255, 255, false},
-    {"NUVOXVIDEO1", "NUVOXVIDEO1", 255, 255, 255, false},
-    {"KR-7005", "KR-7005", 255, 255, 255, false},
-    {"NUVOXGRUSS1", "NUVOXGRUSS1", 255, 255, 255, false},
-    {"VX-6001", "VX-6001", 255, 255, 255, false},
-    {"VX-6007", "VX-6001", 255, 255, 0, false},
-    {"VX-6008", "VX-6001", 0, 0, 255, false},
-    {"VX-6009", "VX-6001", 255, 0, 0, false},
-    {"VX-6010", "VX-6001", 0, 128, 0, false},
-    {"VX-6005", "VX-6005", 255, 255, 255, false},
-    {"VX-6004", "VX-6004", 255, 255, 255, false},
-    {"VX-6013", "VX-6004", 247, 210, 128, false},
-    {"VX-6011", "VX-6004", 192, 192, 192, true},
-    {"VX-6012", "VX-6004", 247, 210, 128, true},
-    {"VX-6014", "VX-6004", 192, 192, 192, true},
-    {"VX-6002", "VX-6002", 255, 255, 255, false},
-    {"VX-6003", "VX-6003", 255, 255, 255, false},
-    {"VX-6006", "QM-510X", 255, 255, 255, false},
+    {"QM-5101", "QM-5101", 255, 255, 255, false},     {"QM-5105", "QM-5105", 255, 255, 255, false},
+    {"QM-510X", "QM-510X", 255, 255, 255, false},     {"QM-5111", "QM-5111", 255, 255, 255, false},
+    {"QM-5103EX", "QM-5103EX", 255, 255, 255, false}, {"QM-5103", "QM-5103", 255, 255, 255, false},
+    {"QM-5104", "QM-5104", 255, 255, 255, false},     {"QM-5107", "QM-5107", 255, 255, 255, false},
+    {"QM-5108", "QM-5108", 255, 255, 255, false},     {"QM-5109", "QM-5109", 255, 255, 255, false},
+    {"QM-5112", "QM-5112", 255, 255, 255, false},     {"QM-5102", "QM-5102", 255, 255, 255, false},
+    {"QM-TEST", "QM-TEST", 255, 255, 255, false},     {"KR-7001", "KR-7001", 255, 255, 255, false},
+    {"KR-7002", "KR-7002", 255, 255, 255, false},     {"KR-7003", "KR-7003", 255, 255, 255, false},
+    {"KR-7004", "KR-7004", 255, 255, 255, false},     {"NUVOXVIDEO1", "NUVOXVIDEO1", 255, 255, 255, false},
+    {"KR-7005", "KR-7005", 255, 255, 255, false},     {"NUVOXGRUSS1", "NUVOXGRUSS1", 255, 255, 255, false},
+    {"VX-6001", "VX-6001", 255, 255, 255, false},     {"VX-6007", "VX-6001", 255, 255, 0, false},
+    {"VX-6008", "VX-6001", 0, 0, 255, false},         {"VX-6009", "VX-6001", 255, 0, 0, false},
+    {"VX-6010", "VX-6001", 0, 128, 0, false},         {"VX-6005", "VX-6005", 255, 255, 255, false},
+    {"VX-6004", "VX-6004", 255, 255, 255, false},     {"VX-6013", "VX-6004", 247, 210, 128, false},
+    {"VX-6011", "VX-6004", 192, 192, 192, true},      {"VX-6012", "VX-6004", 247, 210, 128, true},
+    {"VX-6014", "VX-6004", 192, 192, 192, true},      {"VX-6002", "VX-6002", 255, 255, 255, false},
+    {"VX-6003", "VX-6003", 255, 255, 255, false},     {"VX-6006", "QM-510X", 255, 255, 255, false},
     {"VX-RING3", "VX-RING3", 255, 255, 255, false},
 };
 
@@ -65,20 +48,20 @@ struct CodeBox {
     int w, h;
 };
 constexpr CodeBox kCodeBoxes[] = {
-    {"QM-5103EX", 400, 400}, {"QM-5102", 1840, 900}, {"QM-TEST", 400, 400},     {"KR-7001", 381, 212},
-    {"KR-7002", 660, 381},   {"KR-7003", 991, 381},  {"KR-7004", 991, 677},     {"NUVOXVIDEO1", 1450, 170},
+    {"QM-5103EX", 400, 400}, {"QM-5102", 1840, 900}, {"QM-TEST", 400, 400}, {"KR-7001", 381, 212},
+    {"KR-7002", 660, 381},   {"KR-7003", 991, 381},  {"KR-7004", 991, 677}, {"NUVOXVIDEO1", 1450, 170},
     {"KR-7005", 1170, 1170}, {"VX-6002", 780, 545},  {"VX-6003", 830, 560},
 };
 
 constexpr TSubLabelArea kAreas5101[] = {
-    {true, 5.5f, 10.5f, 118.5f, 123.5f},   {true, 89.5f, 92.0f, 202.5f, 205.0f},
-    {true, 5.5f, 173.5f, 118.5f, 286.5f},  {false, 132.5f, 10.5f, 202.5f, 62.5f},
-    {false, 5.5f, 136.0f, 75.5f, 161.0f},  {false, 132.5f, 234.5f, 202.5f, 286.5f},
+    {true, 5.5f, 10.5f, 118.5f, 123.5f},  {true, 89.5f, 92.0f, 202.5f, 205.0f},
+    {true, 5.5f, 173.5f, 118.5f, 286.5f}, {false, 132.5f, 10.5f, 202.5f, 62.5f},
+    {false, 5.5f, 136.0f, 75.5f, 161.0f}, {false, 132.5f, 234.5f, 202.5f, 286.5f},
 };
 constexpr TSubLabelArea kAreas5104[] = {
-    {true, 5, 5, 120, 120},     {true, 90, 84.5f, 205, 199.5f}, {true, 5, 164, 120, 279},
-    {true, 120, 5, 160, 45},    {true, 165, 5, 205, 45},        {true, 165, 50, 205, 90},
-    {true, 42.5f, 122, 82.5f, 162}, {true, 165, 194, 205, 234}, {true, 120, 239, 160, 279},
+    {true, 5, 5, 120, 120},         {true, 90, 84.5f, 205, 199.5f}, {true, 5, 164, 120, 279},
+    {true, 120, 5, 160, 45},        {true, 165, 5, 205, 45},        {true, 165, 50, 205, 90},
+    {true, 42.5f, 122, 82.5f, 162}, {true, 165, 194, 205, 234},     {true, 120, 239, 160, 279},
     {true, 165, 239, 205, 279},
 };
 constexpr TSubLabelArea kAreas6005[] = {
@@ -95,8 +78,8 @@ bool Is(const QString &key, const char *name)
 
 bool IsRoundedCard(const QString &key)
 {
-    return Is(key, "KR-7001") || Is(key, "KR-7002") || Is(key, "KR-7003") || Is(key, "KR-7004")
-           || Is(key, "NUVOXVIDEO1");
+    return Is(key, "KR-7001") || Is(key, "KR-7002") || Is(key, "KR-7003") || Is(key, "KR-7004") ||
+           Is(key, "NUVOXVIDEO1");
 }
 
 TPen MakePen(TColor colour, int width = 1, PenStyle style = PenStyle::Solid)
@@ -164,8 +147,9 @@ void VX6003Outline(TBoxPainter &p)
 
 void QM5102Outlines(TBoxPainter &p)
 {
-    static constexpr int kRects[6][4] = {{0, 0, 1840, 210},    {0, 230, 1480, 420},   {0, 440, 780, 900},
-                                         {800, 440, 1480, 640}, {800, 690, 1780, 900}, {1500, 220, 1840, 640}};
+    static constexpr int kRects[6][4] = {{0, 0, 1840, 210},     {0, 230, 1480, 420},
+                                         {0, 440, 780, 900},    {800, 440, 1480, 640},
+                                         {800, 690, 1780, 900}, {1500, 220, 1840, 640}};
     for (const auto &r : kRects)
         p.DrawRoundRect(r[0], r[1], r[2], r[3], 30);
 }
@@ -201,7 +185,8 @@ uint8_t StockCapabilities(const QString &key)
         return StockCaps::PortraitOnly | StockCaps::RotatedVariant;
     if (Is(key, "QM-510X"))
         return StockCaps::PortraitOnly | StockCaps::BackSide;
-    for (const char *k : {"QM-5104", "QM-5105", "QM-5103", "QM-5111", "VX-6001", "VX-6005", "VX-6004", "VX-RING3"})
+    for (const char *k :
+         {"QM-5104", "QM-5105", "QM-5103", "QM-5111", "VX-6001", "VX-6005", "VX-6004", "VX-RING3"})
         if (Is(key, k))
             return StockCaps::PortraitOnly;
     return 0;
@@ -257,8 +242,9 @@ void TBoxPainter::DrawCircle(int cx, int cy, int diameter)
     const int k = Rounding::RoundHalfEven(r * kBezierCircle);
     const int x = c.centre.x(), y = c.centre.y();
     const QPoint pts[13] = {
-        {x + r, y},     {x + r, y + k}, {x + k, y + r}, {x, y + r},     {x - k, y + r}, {x - r, y + k}, {x - r, y},
-        {x - r, y - k}, {x - k, y - r}, {x, y - r},     {x + k, y - r}, {x + r, y - k}, {x + r, y},
+        {x + r, y},     {x + r, y + k}, {x + k, y + r}, {x, y + r},     {x - k, y + r},
+        {x - r, y + k}, {x - r, y},     {x - r, y - k}, {x - k, y - r}, {x, y - r},
+        {x + k, y - r}, {x + r, y - k}, {x + r, y},
     };
     m_surface.PolyBezier(pts);
 }
@@ -297,7 +283,8 @@ void TBoxPainter::StartAt(int x, int y)
 
 void TBoxPainter::DrawBezierTo(QPoint c1, QPoint c2, QPoint end)
 {
-    const QPoint pts[3] = {MapBoxPoint(c1.x(), c1.y()), MapBoxPoint(c2.x(), c2.y()), MapBoxPoint(end.x(), end.y())};
+    const QPoint pts[3] = {MapBoxPoint(c1.x(), c1.y()), MapBoxPoint(c2.x(), c2.y()),
+                           MapBoxPoint(end.x(), end.y())};
     m_surface.PolyBezierTo(pts);
 }
 
@@ -387,9 +374,10 @@ void TWasserzeichen::Identify(const QString &text)
         AddBand({{0, 1195}, {0, 1205}, {1700, 1205}, {1700, 1195}, {0, 1195}});
     } else if (Is(m_key, "QM-5107")) {
         SetBox(860, 540);
-        static constexpr QPoint kBevelled[17] = {
-            {0, 30},    {4, 14},    {14, 4},    {30, 0},    {830, 0},   {846, 4},   {856, 14},  {860, 30}, {860, 510},
-            {856, 526}, {846, 536}, {830, 540}, {30, 540},  {14, 536},  {4, 526},   {0, 510},   {0, 30}};
+        static constexpr QPoint kBevelled[17] = {{0, 30},    {4, 14},    {14, 4},   {30, 0},    {830, 0},
+                                                 {846, 4},   {856, 14},  {860, 30}, {860, 510}, {856, 526},
+                                                 {846, 536}, {830, 540}, {30, 540}, {14, 536},  {4, 526},
+                                                 {0, 510},   {0, 30}};
         std::copy(std::begin(kBevelled), std::end(kBevelled), m_outlinePoints.begin());
         m_outlineCounts[0] = 17;
         m_outlinePointCount = 17;
@@ -418,7 +406,8 @@ TFloatMatrix TWasserzeichen::MappingFor(const TRect &rect) const
     if (m_landscape)
         RotateMatrix(m, 90.0f);
     Scale(m, static_cast<float>(rect.right - rect.left), static_cast<float>(rect.bottom - rect.top));
-    Translate(m, static_cast<float>(rect.left + rect.right) / 2.0f, static_cast<float>(rect.top + rect.bottom) / 2.0f);
+    Translate(m, static_cast<float>(rect.left + rect.right) / 2.0f,
+              static_cast<float>(rect.top + rect.bottom) / 2.0f);
     return m;
 }
 
@@ -485,7 +474,8 @@ void TWasserzeichen::DrawShadow(Surface &surface, const TRect &rect) const
     if (m_outlinePolygons == 1)
         surface.Polygon(std::span<const QPoint>(pts.data(), size_t(m_outlineCounts[0])));
     else if (m_outlinePolygons > 1)
-        surface.PolyPolygon(std::span<const QPoint>(pts.data(), size_t(m_outlinePointCount)), OutlineCounts());
+        surface.PolyPolygon(std::span<const QPoint>(pts.data(), size_t(m_outlinePointCount)),
+                            OutlineCounts());
 }
 
 void TWasserzeichen::DrawBackground(Surface &surface, const TRect &rect) const
@@ -503,7 +493,8 @@ void TWasserzeichen::DrawBackground(Surface &surface, const TRect &rect) const
     if (m_outlinePolygons == 1)
         surface.Polygon(std::span<const QPoint>(pts.data(), size_t(m_outlineCounts[0])));
     else if (m_outlinePolygons > 1)
-        surface.PolyPolygon(std::span<const QPoint>(pts.data(), size_t(m_outlinePointCount)), OutlineCounts());
+        surface.PolyPolygon(std::span<const QPoint>(pts.data(), size_t(m_outlinePointCount)),
+                            OutlineCounts());
 
     // The label areas of the coloured sheets.
     auto colouredRings = [&](int cx, int cy1, int cy2, int outer, int inner) {
@@ -591,7 +582,8 @@ void TWasserzeichen::DrawKeyGuides(TBoxPainter &p) const
         p.DrawFrame(1325, 2345, 2025, 2865);
     } else if (Is(m_key, "QM-5104")) {
         rings(1150, 300, {{625, 625}, {1475, 1420}, {625, 2215}});
-        rings(400, 170, {{1400, 250}, {1850, 250}, {1850, 700}, {625, 1420}, {1850, 2140}, {1400, 2590}, {1850, 2590}});
+        rings(400, 170,
+              {{1400, 250}, {1850, 250}, {1850, 700}, {625, 1420}, {1850, 2140}, {1400, 2590}, {1850, 2590}});
     } else if (Is(m_key, "QM-5105")) {
         rings(1170, 300, {{1050, 785}, {1050, 2185}});
         static constexpr int kRows[4][2] = {{200, 723}, {847, 1370}, {1600, 2123}, {2247, 2770}};

@@ -96,7 +96,10 @@ public:
     int BoxHeight() const { return m_boxHeight; }
     int OutlinePolygons() const { return m_outlinePolygons; }
     int OutlinePointCount() const { return m_outlinePointCount; }
-    std::span<const QPoint> OutlinePoints() const { return {m_outlinePoints.data(), size_t(m_outlinePointCount)}; }
+    std::span<const QPoint> OutlinePoints() const
+    {
+        return {m_outlinePoints.data(), size_t(m_outlinePointCount)};
+    }
     std::span<const int> OutlineCounts() const { return {m_outlineCounts.data(), size_t(m_outlinePolygons)}; }
     TColor SheetColour() const { return m_sheetColour; }
     bool ReducedGuides() const { return m_reducedGuides; }

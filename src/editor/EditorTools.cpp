@@ -21,10 +21,9 @@ struct ButtonTool {
     int tool;
 };
 constexpr ButtonTool kButtons[] = {
-    {1, Selection}, {2, Line},     {3, Rectangle},  {4, Ellipse},       {5, Text},
-    {8, Picture},   {18, Picture}, {10, DirTree},   {11, Zoom},         {12, FieldText},
-    {14, RtfText},  {9, RotateRtfText}, {16, Wordart}, {17, Barcode}, {19, CharSymbol},
-    {20, TrackTable},
+    {1, Selection}, {2, Line},     {3, Rectangle},   {4, Ellipse},     {5, Text},     {8, Picture},
+    {18, Picture},  {10, DirTree}, {11, Zoom},       {12, FieldText},  {14, RtfText}, {9, RotateRtfText},
+    {16, Wordart},  {17, Barcode}, {19, CharSymbol}, {20, TrackTable},
 };
 
 std::array<TToolFactory, kToolCount> &Registry()

@@ -113,5 +113,6 @@ void FieldListPanel::StoreValue()
 void FieldListPanel::Localize()
 {
     m_caption->setText(Localizer().GetTextIn(QStringLiteral("TChild"), QStringLiteral("FeldlisteCaption")));
-    m_valueCaption->setText(Localizer().GetTextIn(QStringLiteral("TChild"), QStringLiteral("FeldinhaltCaption")));
+    m_valueCaption->setText(
+        Localizer().GetTextIn(QStringLiteral("TChild"), QStringLiteral("FeldinhaltCaption")));
 }

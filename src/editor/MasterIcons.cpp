@@ -35,7 +35,8 @@ const std::map<QString, Draw> &Pictures()
         {QStringLiteral("neu"),
          [](QPainter &p) {
              p.setBrush(Qt::white);
-             p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
+             p.drawPolygon(
+                 QPolygon({QPoint(3, 1), QPoint(10, 1), QPoint(13, 4), QPoint(13, 14), QPoint(3, 14)}));
          }},
         {QStringLiteral("oeffnen"),
          [](QPainter &p) {
@@ -85,13 +86,56 @@ const std::map<QString, Draw> &Pictures()
              p.setBrush(Qt::white);
              p.drawRect(6, 6, 8, 9);
          }},
-        {QStringLiteral("einsvor"), [](QPainter &p) { p.setBrush(Qt::gray); p.drawRect(5, 5, 9, 9); p.setBrush(Qt::blue); p.drawRect(1, 1, 9, 9); }},
-        {QStringLiteral("vorne"), [](QPainter &p) { p.setBrush(Qt::gray); p.drawRect(6, 6, 9, 9); p.drawRect(3, 3, 9, 9); p.setBrush(Qt::blue); p.drawRect(0, 0, 9, 9); }},
-        {QStringLiteral("einszurueck"), [](QPainter &p) { p.setBrush(Qt::blue); p.drawRect(5, 5, 9, 9); p.setBrush(Qt::gray); p.drawRect(1, 1, 9, 9); }},
-        {QStringLiteral("hinten"), [](QPainter &p) { p.setBrush(Qt::blue); p.drawRect(6, 6, 9, 9); p.setBrush(Qt::gray); p.drawRect(3, 3, 9, 9); p.drawRect(0, 0, 9, 9); }},
-        {QStringLiteral("zoomplus"), [](QPainter &p) { p.drawEllipse(1, 1, 10, 10); p.drawLine(10, 10, 15, 15); p.drawLine(4, 6, 8, 6); p.drawLine(6, 4, 6, 8); }},
-        {QStringLiteral("zoomminus"), [](QPainter &p) { p.drawEllipse(1, 1, 10, 10); p.drawLine(10, 10, 15, 15); p.drawLine(4, 6, 8, 6); }},
-        {QStringLiteral("raender"), [](QPainter &p) { p.setPen(QPen(Qt::red, 1, Qt::DashLine)); p.drawRect(3, 3, 9, 9); p.setPen(Qt::black); p.drawRect(1, 1, 13, 13); }},
+        {QStringLiteral("einsvor"),
+         [](QPainter &p) {
+             p.setBrush(Qt::gray);
+             p.drawRect(5, 5, 9, 9);
+             p.setBrush(Qt::blue);
+             p.drawRect(1, 1, 9, 9);
+         }},
+        {QStringLiteral("vorne"),
+         [](QPainter &p) {
+             p.setBrush(Qt::gray);
+             p.drawRect(6, 6, 9, 9);
+             p.drawRect(3, 3, 9, 9);
+             p.setBrush(Qt::blue);
+             p.drawRect(0, 0, 9, 9);
+         }},
+        {QStringLiteral("einszurueck"),
+         [](QPainter &p) {
+             p.setBrush(Qt::blue);
+             p.drawRect(5, 5, 9, 9);
+             p.setBrush(Qt::gray);
+             p.drawRect(1, 1, 9, 9);
+         }},
+        {QStringLiteral("hinten"),
+         [](QPainter &p) {
+             p.setBrush(Qt::blue);
+             p.drawRect(6, 6, 9, 9);
+             p.setBrush(Qt::gray);
+             p.drawRect(3, 3, 9, 9);
+             p.drawRect(0, 0, 9, 9);
+         }},
+        {QStringLiteral("zoomplus"),
+         [](QPainter &p) {
+             p.drawEllipse(1, 1, 10, 10);
+             p.drawLine(10, 10, 15, 15);
+             p.drawLine(4, 6, 8, 6);
+             p.drawLine(6, 4, 6, 8);
+         }},
+        {QStringLiteral("zoomminus"),
+         [](QPainter &p) {
+             p.drawEllipse(1, 1, 10, 10);
+             p.drawLine(10, 10, 15, 15);
+             p.drawLine(4, 6, 8, 6);
+         }},
+        {QStringLiteral("raender"),
+         [](QPainter &p) {
+             p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+             p.drawRect(3, 3, 9, 9);
+             p.setPen(Qt::black);
+             p.drawRect(1, 1, 13, 13);
+         }},
         {QStringLiteral("gitter"),
          [](QPainter &p) {
              for (int i = 1; i < 16; i += 4) {
@@ -99,14 +143,42 @@ const std::map<QString, Draw> &Pictures()
                  p.drawLine(1, i, 14, i);
              }
          }},
-        {QStringLiteral("abgrenzen"), [](QPainter &p) { p.drawEllipse(1, 1, 13, 13); p.drawEllipse(6, 6, 3, 3); }},
-        {QStringLiteral("links"), [](QPainter &p) { Lines(p, {{1, 14}, {1, 9}, {1, 12}, {1, 7}}); }},
-        {QStringLiteral("zentriert"), [](QPainter &p) { Lines(p, {{1, 14}, {4, 11}, {2, 13}, {5, 10}}); }},
-        {QStringLiteral("rechts"), [](QPainter &p) { Lines(p, {{1, 14}, {6, 14}, {3, 14}, {8, 14}}); }},
-        {QStringLiteral("blocksatz"), [](QPainter &p) { Lines(p, {{1, 14}, {1, 14}, {1, 14}, {1, 14}}); }},
-        {QStringLiteral("oben"), [](QPainter &p) { p.drawLine(1, 1, 14, 1); p.fillRect(5, 3, 6, 5, Qt::black); }},
-        {QStringLiteral("mitte"), [](QPainter &p) { p.drawLine(1, 7, 14, 7); p.fillRect(5, 5, 6, 5, Qt::black); }},
-        {QStringLiteral("unten"), [](QPainter &p) { p.drawLine(1, 14, 14, 14); p.fillRect(5, 7, 6, 5, Qt::black); }},
+        {QStringLiteral("abgrenzen"),
+         [](QPainter &p) {
+             p.drawEllipse(1, 1, 13, 13);
+             p.drawEllipse(6, 6, 3, 3);
+         }},
+        {QStringLiteral("links"),
+         [](QPainter &p) {
+             Lines(p, {{1, 14}, {1, 9}, {1, 12}, {1, 7}});
+         }},
+        {QStringLiteral("zentriert"),
+         [](QPainter &p) {
+             Lines(p, {{1, 14}, {4, 11}, {2, 13}, {5, 10}});
+         }},
+        {QStringLiteral("rechts"),
+         [](QPainter &p) {
+             Lines(p, {{1, 14}, {6, 14}, {3, 14}, {8, 14}});
+         }},
+        {QStringLiteral("blocksatz"),
+         [](QPainter &p) {
+             Lines(p, {{1, 14}, {1, 14}, {1, 14}, {1, 14}});
+         }},
+        {QStringLiteral("oben"),
+         [](QPainter &p) {
+             p.drawLine(1, 1, 14, 1);
+             p.fillRect(5, 3, 6, 5, Qt::black);
+         }},
+        {QStringLiteral("mitte"),
+         [](QPainter &p) {
+             p.drawLine(1, 7, 14, 7);
+             p.fillRect(5, 5, 6, 5, Qt::black);
+         }},
+        {QStringLiteral("unten"),
+         [](QPainter &p) {
+             p.drawLine(1, 14, 14, 14);
+             p.fillRect(5, 7, 6, 5, Qt::black);
+         }},
         {QStringLiteral("stiftdicke"),
          [](QPainter &p) {
              p.fillRect(1, 2, 14, 1, Qt::black);
@@ -116,20 +188,29 @@ const std::map<QString, Draw> &Pictures()
         {QStringLiteral("t_auswahl"),
          [](QPainter &p) {
              p.setBrush(Qt::black);
-             p.drawPolygon(QPolygon({QPoint(4, 1), QPoint(4, 13), QPoint(7, 10), QPoint(10, 15), QPoint(11, 14),
-                                     QPoint(9, 9), QPoint(13, 9)}));
+             p.drawPolygon(QPolygon({QPoint(4, 1), QPoint(4, 13), QPoint(7, 10), QPoint(10, 15),
+                                     QPoint(11, 14), QPoint(9, 9), QPoint(13, 9)}));
          }},
         {QStringLiteral("t_linie"), [](QPainter &p) { p.drawLine(2, 13, 13, 2); }},
         {QStringLiteral("t_rechteck"), [](QPainter &p) { p.drawRect(2, 3, 11, 9); }},
         {QStringLiteral("t_ellipse"), [](QPainter &p) { p.drawEllipse(1, 3, 13, 9); }},
         {QStringLiteral("t_text"), [](QPainter &p) { Letters(p, QStringLiteral("T"), 13); }},
-        {QStringLiteral("t_kreistext"), [](QPainter &p) { p.drawArc(1, 3, 13, 13, 20 * 16, 140 * 16); Letters(p, QStringLiteral("a"), 8); }},
-        {QStringLiteral("t_feldtext"), [](QPainter &p) { p.drawRect(1, 3, 13, 9); Letters(p, QStringLiteral("F"), 8); }},
+        {QStringLiteral("t_kreistext"),
+         [](QPainter &p) {
+             p.drawArc(1, 3, 13, 13, 20 * 16, 140 * 16);
+             Letters(p, QStringLiteral("a"), 8);
+         }},
+        {QStringLiteral("t_feldtext"),
+         [](QPainter &p) {
+             p.drawRect(1, 3, 13, 9);
+             Letters(p, QStringLiteral("F"), 8);
+         }},
         {QStringLiteral("t_rtf"), [](QPainter &p) { Letters(p, QStringLiteral("Ab"), 10); }},
         {QStringLiteral("t_bild"),
          [](QPainter &p) {
              p.drawRect(1, 2, 13, 11);
-             p.drawPolyline(QPolygon({QPoint(2, 12), QPoint(6, 7), QPoint(9, 10), QPoint(11, 8), QPoint(13, 12)}));
+             p.drawPolyline(
+                 QPolygon({QPoint(2, 12), QPoint(6, 7), QPoint(9, 10), QPoint(11, 8), QPoint(13, 12)}));
          }},
         {QStringLiteral("t_autoform"),
          [](QPainter &p) {
@@ -146,15 +227,28 @@ const std::map<QString, Draw> &Pictures()
              p.drawLine(3, 7, 7, 7);
              p.drawLine(3, 12, 7, 12);
          }},
-        {QStringLiteral("t_wordart"), [](QPainter &p) { p.setPen(QColor(30, 90, 200)); Letters(p, QStringLiteral("W"), 13); }},
+        {QStringLiteral("t_wordart"),
+         [](QPainter &p) {
+             p.setPen(QColor(30, 90, 200));
+             Letters(p, QStringLiteral("W"), 13);
+         }},
         {QStringLiteral("t_barcode"),
          [](QPainter &p) {
              for (int x : {1, 3, 4, 7, 9, 10, 12, 14})
                  p.drawLine(x, 2, x, 13);
          }},
         {QStringLiteral("t_symbol"), [](QPainter &p) { Letters(p, QStringLiteral("Ω"), 12, false); }},
-        {QStringLiteral("t_titel"), [](QPainter &p) { Lines(p, {{1, 3}, {1, 3}, {1, 3}, {1, 3}}); p.translate(4, 0); Lines(p, {{1, 10}, {1, 8}, {1, 10}, {1, 7}}); }},
-        {QStringLiteral("t_zoom"), [](QPainter &p) { p.drawEllipse(1, 1, 10, 10); p.drawLine(10, 10, 15, 15); }},
+        {QStringLiteral("t_titel"),
+         [](QPainter &p) {
+             Lines(p, {{1, 3}, {1, 3}, {1, 3}, {1, 3}});
+             p.translate(4, 0);
+             Lines(p, {{1, 10}, {1, 8}, {1, 10}, {1, 7}});
+         }},
+        {QStringLiteral("t_zoom"),
+         [](QPainter &p) {
+             p.drawEllipse(1, 1, 10, 10);
+             p.drawLine(10, 10, 15, 15);
+         }},
     };
     return pictures;
 }

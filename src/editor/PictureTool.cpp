@@ -26,13 +26,16 @@ const TEtikett *StockOfWindow(const TFigure &figure)
 QString SelectPictureFile()
 {
     const QString filter = QtFileDialogFilter(Localizer().GetText(QStringLiteral("IDS_PICTUREFILTER")));
-    return UiServices().FileName(false, Localizer().GetText(QStringLiteral("IDS_PICTURETITLE")), QString(), filter);
+    return UiServices().FileName(false, Localizer().GetText(QStringLiteral("IDS_PICTURETITLE")), QString(),
+                                 filter);
 }
 
 void RegisterPictureTool()
 {
     EditorTools::TToolFactory factory;
-    factory.create = [](ViewContext *owner) -> std::unique_ptr<TFigure> { return std::make_unique<TBild32>(owner); };
+    factory.create = [](ViewContext *owner) -> std::unique_ptr<TFigure> {
+        return std::make_unique<TBild32>(owner);
+    };
     factory.dialog = [](TFigure &figure) {
         auto *picture = dynamic_cast<TBild32 *>(&figure);
         if (!picture)

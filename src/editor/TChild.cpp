@@ -203,7 +203,8 @@ bool TChild::SetTool(int tool)
         else
             label->ClearSelection();
     }
-    m_view->SetViewCursor(tool == EditorTools::Selection ? QCursor(Qt::ArrowCursor) : QCursor(Qt::CrossCursor));
+    m_view->SetViewCursor(tool == EditorTools::Selection ? QCursor(Qt::ArrowCursor)
+                                                         : QCursor(Qt::CrossCursor));
     RequestToolStateRefresh();
     return true;
 }
@@ -313,7 +314,8 @@ void TChild::ZoomToLabelAndFigures()
     const double w = landscape ? stock.LabelHeight() : stock.LabelWidth();
     const double h = landscape ? stock.LabelWidth() : stock.LabelHeight();
     const TMMRect all = label->AllBounds();
-    ZoomToRect({std::min(0.0, all.left), std::min(0.0, all.top), std::max(w, all.right), std::max(h, all.bottom)});
+    ZoomToRect(
+        {std::min(0.0, all.left), std::min(0.0, all.top), std::max(w, all.right), std::max(h, all.bottom)});
 }
 
 // --- commands -------------------------------------------------------------------------
@@ -768,8 +770,8 @@ void TChild::DrawFeedback()
         QPoint p2;
         DrawingBand(s, c, m_feedbackModifiers, p1, p2);
         surface->SetPen(BandPen());
-        surface->Rectangle(TRect{std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()), std::max(p1.x(), p2.x()) + 1,
-                                 std::max(p1.y(), p2.y()) + 1});
+        surface->Rectangle(TRect{std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y()),
+                                 std::max(p1.x(), p2.x()) + 1, std::max(p1.y(), p2.y()) + 1});
     }
     surface->RestoreState();
     m_view->OverlayChanged();
@@ -1018,8 +1020,8 @@ void TChild::UpdateCursor(const ViewMouse &m)
 
 // --- rubber bands and figure creation ----------------------------------------------------------
 
-void TChild::DrawingBand(const QPoint &start, const QPoint &current, Qt::KeyboardModifiers modifiers, QPoint &p1,
-                         QPoint &p2) const
+void TChild::DrawingBand(const QPoint &start, const QPoint &current, Qt::KeyboardModifiers modifiers,
+                         QPoint &p1, QPoint &p2) const
 {
     int dx = current.x() - start.x();
     int dy = current.y() - start.y();
@@ -1126,7 +1128,8 @@ void TChild::FinishZoom()
     const int t = std::min(m_start.y(), m_current.y());
     const int b = std::max(m_start.y(), m_current.y());
     if (r - l < kZoomClick || b - t < kZoomClick) {
-        m_view->ZoomAt(canvas.PixelToMMY((t + b) / 2), canvas.PixelToMMX((l + r) / 2), Zoom() / kZoomToolFactor);
+        m_view->ZoomAt(canvas.PixelToMMY((t + b) / 2), canvas.PixelToMMX((l + r) / 2),
+                       Zoom() / kZoomToolFactor);
         return;
     }
     ZoomToRect({canvas.PixelToMMX(l), canvas.PixelToMMY(t), canvas.PixelToMMX(r), canvas.PixelToMMY(b)});
@@ -1295,12 +1298,12 @@ QMenu *TChild::BuildViewMenu(int mode, QWidget *parent)
     if (e.switchFieldType) {
         QMenu *sub = menu->addMenu(Text("MnuFeldtyp"));
         for (int i = 0; i < int(e.fieldTypes.size()); ++i)
-            sub->addAction(e.fieldTypes.at(i), menu, [this, i] {
-                RunCommand([i](TEinzelEtikett &l) { l.SwitchFieldType(i); });
-            });
+            sub->addAction(e.fieldTypes.at(i), menu,
+                           [this, i] { RunCommand([i](TEinzelEtikett &l) { l.SwitchFieldType(i); }); });
     }
     if (e.AnyRingCommand()) {
-        static const char *const kRingKeys[RingOperations::kRings] = {"MnuRingOben", "MnuRingMitte", "MnuRingUnten"};
+        static const char *const kRingKeys[RingOperations::kRings] = {"MnuRingOben", "MnuRingMitte",
+                                                                      "MnuRingUnten"};
         auto ringMenu = [&](const char *key, const std::array<bool, RingOperations::kRings> &shown,
                             auto run) {
             if (std::none_of(shown.begin(), shown.end(), [](bool b) { return b; }))

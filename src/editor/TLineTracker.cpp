@@ -12,7 +12,8 @@ namespace {
 // A diamond reaching r pixels from its centre, as a closed polygon.
 std::array<QPoint, 4> Diamond(const QPoint &c, int r)
 {
-    return {QPoint(c.x(), c.y() - r), QPoint(c.x() + r, c.y()), QPoint(c.x(), c.y() + r), QPoint(c.x() - r, c.y())};
+    return {QPoint(c.x(), c.y() - r), QPoint(c.x() + r, c.y()), QPoint(c.x(), c.y() + r),
+            QPoint(c.x() - r, c.y())};
 }
 
 } // namespace

@@ -86,7 +86,8 @@ TMMWindow::TMMWindow(QWidget *parent) : QAbstractScrollArea(parent)
     m_nullSurface = std::make_unique<RecordingSurface>();
     m_canvas = std::make_unique<TScaleCanvas>(m_nullSurface.get());
     m_canvas->InitForDevice(TCustomScaler::kScreenDevice);
-    m_overlaySurface = std::make_unique<RecordingSurface>(TScaleCanvas::ScreenPpiX(), TScaleCanvas::ScreenPpiY());
+    m_overlaySurface =
+        std::make_unique<RecordingSurface>(TScaleCanvas::ScreenPpiX(), TScaleCanvas::ScreenPpiY());
     m_overlaySurface->SetInverting(true);
     m_overlay = std::make_unique<TScaleCanvas>(m_overlaySurface.get());
     m_overlay->InitForDevice(TCustomScaler::kScreenDevice);
@@ -231,7 +232,8 @@ void TMMWindow::FitTemplate(double zoom, int mode)
 
 void TMMWindow::FitWhole()
 {
-    FitTemplate(std::min(FitZoom(Qt::Horizontal, m_templateWidth), FitZoom(Qt::Vertical, m_templateHeight)), ZoomWhole);
+    FitTemplate(std::min(FitZoom(Qt::Horizontal, m_templateWidth), FitZoom(Qt::Vertical, m_templateHeight)),
+                ZoomWhole);
 }
 
 void TMMWindow::FitWidth()
@@ -293,10 +295,10 @@ void TMMWindow::CentreOn(double xMM, double yMM)
         return;
     const QSize client = ClientSize();
     // The origin that maps the point to the middle of the client area.
-    const int x = SaturatedRound((xMM + m_canvas->OffsetX()) * m_canvas->ScaleX()) - m_canvas->DeviceOffsetX()
-                  - client.width() / 2;
-    const int y = SaturatedRound((yMM + m_canvas->OffsetY()) * m_canvas->ScaleY()) - m_canvas->DeviceOffsetY()
-                  - client.height() / 2;
+    const int x = SaturatedRound((xMM + m_canvas->OffsetX()) * m_canvas->ScaleX()) -
+                  m_canvas->DeviceOffsetX() - client.width() / 2;
+    const int y = SaturatedRound((yMM + m_canvas->OffsetY()) * m_canvas->ScaleY()) -
+                  m_canvas->DeviceOffsetY() - client.height() / 2;
     ScrollTo(x, y);
 }
 
@@ -304,7 +306,8 @@ int TMMWindow::PageStep(Qt::Orientation orientation) const
 {
     const QSize client = ClientSize();
     const bool horizontal = orientation == Qt::Horizontal;
-    const int range = std::max(0, horizontal ? m_worldPixelsX - client.width() : m_worldPixelsY - client.height());
+    const int range =
+        std::max(0, horizontal ? m_worldPixelsX - client.width() : m_worldPixelsY - client.height());
     const int extent = horizontal ? client.width() : client.height();
     return std::max(std::min(range / 6, extent / 5), 60);
 }
@@ -319,8 +322,8 @@ void TMMWindow::scrollContentsBy(int dx, int dy)
         m_canvas->SetOriginY(verticalScrollBar()->value());
         // The cached scene moves along; only the uncovered strips are
         // rendered again.
-        if (m_backgroundDrawing && !m_scene.isNull() && std::abs(dx) < m_scene.width()
-            && std::abs(dy) < m_scene.height()) {
+        if (m_backgroundDrawing && !m_scene.isNull() && std::abs(dx) < m_scene.width() &&
+            std::abs(dy) < m_scene.height()) {
             const QRect all = m_scene.rect();
             m_scene = m_scene.copy(all.translated(-dx, -dy));
             QRegion exposed(all);
@@ -346,9 +349,9 @@ void TMMWindow::UpdateAutoScroll()
 {
     const QSize client = ClientSize();
     const QPoint p = m_mousePos;
-    const bool nearBorder = p.x() < kAutoScrollBorder || p.y() < kAutoScrollBorder
-                            || p.x() >= client.width() - kAutoScrollBorder
-                            || p.y() >= client.height() - kAutoScrollBorder;
+    const bool nearBorder = p.x() < kAutoScrollBorder || p.y() < kAutoScrollBorder ||
+                            p.x() >= client.width() - kAutoScrollBorder ||
+                            p.y() >= client.height() - kAutoScrollBorder;
     if (m_autoScroll && (m_buttons & Qt::LeftButton) && nearBorder) {
         if (!m_autoScrollTimer.isActive())
             m_autoScrollTimer.start();
@@ -848,9 +851,18 @@ void TMMWindow::ViewMouseDown(const ViewMouse &) {}
 void TMMWindow::ViewMouseMove(const ViewMouse &) {}
 void TMMWindow::ViewMouseUp(const ViewMouse &) {}
 void TMMWindow::ViewDoubleClick(const ViewMouse &) {}
-bool TMMWindow::ViewKeyDown(QKeyEvent *) { return false; }
-bool TMMWindow::ViewKeyUp(QKeyEvent *) { return false; }
-bool TMMWindow::ViewWheel(QWheelEvent *) { return false; }
+bool TMMWindow::ViewKeyDown(QKeyEvent *)
+{
+    return false;
+}
+bool TMMWindow::ViewKeyUp(QKeyEvent *)
+{
+    return false;
+}
+bool TMMWindow::ViewWheel(QWheelEvent *)
+{
+    return false;
+}
 void TMMWindow::ViewContextMenu(const QPoint &, const QPoint &) {}
 void TMMWindow::BeforeViewChange() {}
 void TMMWindow::AfterViewChange() {}

@@ -52,7 +52,7 @@ class ViewRuler;
 struct ViewMouse {
     int x = 0;
     int y = 0;
-    Qt::MouseButton button = Qt::NoButton; // the button pressed or released
+    Qt::MouseButton button = Qt::NoButton;   // the button pressed or released
     Qt::MouseButtons buttons = Qt::NoButton; // buttons held (after the event)
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QPoint global; // screen position, for pop-up menus
@@ -307,9 +307,9 @@ private:
     TScaleCanvas *m_paintCanvas = nullptr; // during a paint
 
     bool m_backgroundDrawing = true;
-    QImage m_scene;      // the rendered scene (background drawing)
+    QImage m_scene;       // the rendered scene (background drawing)
     QRegion m_sceneDirty; // what must be rendered again
-    QImage m_frame;      // RGB32 composition buffer (scene + overlay)
+    QImage m_frame;       // RGB32 composition buffer (scene + overlay)
 
     bool m_autoScroll = true;
     QTimer m_autoScrollTimer;

@@ -18,8 +18,8 @@
 #include "editor/MasterOpenDialog.h"
 #include "editor/PaletteColumn.h"
 #include "editor/TChild.h"
-#include "figures/TFigure.h"
 #include "editor/ToolbarColorButton.h"
+#include "figures/TFigure.h"
 #include "geometry/Rasten.h"
 #include "printing/SelectionExport.h"
 #include "printing/TPrinterSupport.h"
@@ -27,8 +27,8 @@
 #include "printing/dialogs/PrinterCommands.h"
 #include "services/SettingsNames.h"
 #include "services/TLocalizer.h"
-#include "services/TZKRegIniFile.h"
 #include "services/TPlatformTextTranslator.h"
+#include "services/TZKRegIniFile.h"
 #include "services/dialogs/SaveposiForm.h"
 
 #include <QActionGroup>
@@ -146,7 +146,8 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
     m_sizingTimer = new QTimer(this);
     m_sizingTimer->setSingleShot(true);
     m_sizingTimer->setInterval(250);
-    connect(m_sizingTimer, &QTimer::timeout, this, [this] { SetViewOption(&TViewOptions::mainWindowSizing, false); });
+    connect(m_sizingTimer, &QTimer::timeout, this,
+            [this] { SetViewOption(&TViewOptions::mainWindowSizing, false); });
 
     m_built = true;
     Loaded();
@@ -172,7 +173,8 @@ void TMaster::Install()
 {
     RegisterLocalizedForm(QStringLiteral("TMaster"), [] { return new TMaster; });
     DialogRegistry::Register<TNewDocumentRequest>([](TNewDocumentRequest &request) {
-        const auto result = TDlgSelEtikett::Execute(request.stock, QApplication::activeWindow(), request.offerOpen);
+        const auto result =
+            TDlgSelEtikett::Execute(request.stock, QApplication::activeWindow(), request.offerOpen);
         request.openRequested = result == TDlgSelEtikett::Result::OpenRequested;
         return result != TDlgSelEtikett::Result::Cancelled;
     });
@@ -189,9 +191,8 @@ QAction *TMaster::MakeAction(const char *name, const QString &caption, const QLi
     a->setShortcuts(keys);
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
-    connect(a, &QAction::hovered, this, [this, a] {
-        ShowHint(a->toolTip().isEmpty() ? a->iconText() : a->toolTip());
-    });
+    connect(a, &QAction::hovered, this,
+            [this, a] { ShowHint(a->toolTip().isEmpty() ? a->iconText() : a->toolTip()); });
     m_actions[a->objectName()] = a;
     return a;
 }
@@ -211,28 +212,32 @@ QMenu *TMaster::MakeMenu(const char *name, const QString &title, QMenu *parent)
 void TMaster::BuildActions()
 {
     using K = QKeySequence;
-    auto label = [this](void (TEinzelEtikett::*f)()) { return [this, f] { OnLabel([f](TEinzelEtikett &l) { (l.*f)(); }); }; };
+    auto label = [this](void (TEinzelEtikett::*f)()) {
+        return [this, f] { OnLabel([f](TEinzelEtikett &l) { (l.*f)(); }); };
+    };
     auto child = [this](void (TChild::*f)()) { return [this, f] { OnChild([f](TChild &c) { (c.*f)(); }); }; };
 
     // Datei
-    MakeAction("cmdNeu", QStringLiteral("&Neu..."), {K(Qt::CTRL | Qt::Key_N)}, [this] { NewDocument(); })
-        ->setIcon(MasterIcons::Icon(QStringLiteral("neu")));
-    MakeAction("cmdOeffnen", QStringLiteral("&Öffnen..."), {K(Qt::CTRL | Qt::Key_O)}, [this] { OpenDocument(); })
-        ->setIcon(MasterIcons::Icon(QStringLiteral("oeffnen")));
-    MakeAction("cmdSpeichern", QStringLiteral("&Speichern"), {K(Qt::CTRL | Qt::Key_S)}, [this] { Save(false); })
-        ->setIcon(MasterIcons::Icon(QStringLiteral("speichern")));
+    MakeAction("cmdNeu", QStringLiteral("&Neu..."), {K(Qt::CTRL | Qt::Key_N)}, [this] {
+        NewDocument();
+    })->setIcon(MasterIcons::Icon(QStringLiteral("neu")));
+    MakeAction("cmdOeffnen", QStringLiteral("&Öffnen..."), {K(Qt::CTRL | Qt::Key_O)}, [this] {
+        OpenDocument();
+    })->setIcon(MasterIcons::Icon(QStringLiteral("oeffnen")));
+    MakeAction("cmdSpeichern", QStringLiteral("&Speichern"), {K(Qt::CTRL | Qt::Key_S)}, [this] {
+        Save(false);
+    })->setIcon(MasterIcons::Icon(QStringLiteral("speichern")));
     MakeAction("cmdSpeichernUnter", QStringLiteral("Speichern &unter..."), {}, [this] { Save(true); });
-    MakeAction("cmdSchliessen", QStringLiteral("Sch&ließen"), {K(Qt::CTRL | Qt::Key_F4)}, [this] { CloseActive(); });
+    MakeAction("cmdSchliessen", QStringLiteral("Sch&ließen"), {K(Qt::CTRL | Qt::Key_F4)},
+               [this] { CloseActive(); });
     // The selection as a metafile where the user chooses.
-    MakeAction("cmdExport", QStringLiteral("E&xport..."), {}, [this] {
-        OnLabel([](TEinzelEtikett &l) { ExportSelectionToFile(l); });
-    });
+    MakeAction("cmdExport", QStringLiteral("E&xport..."), {},
+               [this] { OnLabel([](TEinzelEtikett &l) { ExportSelectionToFile(l); }); });
     MakeAction("cmdDrucken", QStringLiteral("&Drucken..."), {K(Qt::CTRL | Qt::Key_P)}, [this] {
         TChild *child = ActiveChild();
         if (child && !child->Dragging())
             PrintDocument(this, child->Document(), child->ClipRings());
-    })
-        ->setIcon(MasterIcons::Icon(QStringLiteral("drucken")));
+    })->setIcon(MasterIcons::Icon(QStringLiteral("drucken")));
     MakeAction("cmdDruckereinrichtung", QStringLiteral("Drucker&einrichtung..."), {},
                [this] { ShowPrinterSetup(this); });
     MakeAction("cmdDruckposition", QStringLiteral("Druck&position..."), {}, [this] {
@@ -242,7 +247,8 @@ void TMaster::BuildActions()
     MakeAction("cmdBeenden", QStringLiteral("&Beenden"), {K(Qt::ALT | Qt::Key_F4)}, [this] { close(); });
 
     // Bearbeiten
-    MakeAction("cmdRueckgaengig", QStringLiteral("Rückgängig"), {K(Qt::CTRL | Qt::Key_Z)}, label(&TEinzelEtikett::Undo))
+    MakeAction("cmdRueckgaengig", QStringLiteral("Rückgängig"), {K(Qt::CTRL | Qt::Key_Z)},
+               label(&TEinzelEtikett::Undo))
         ->setIcon(MasterIcons::Icon(QStringLiteral("undo")));
     MakeAction("cmdAusschneiden", QStringLiteral("&Ausschneiden"), {K(Qt::CTRL | Qt::Key_X)},
                label(&TEinzelEtikett::CutSelection))
@@ -250,11 +256,13 @@ void TMaster::BuildActions()
     MakeAction("cmdKopieren", QStringLiteral("&Kopieren"), {K(Qt::CTRL | Qt::Key_C)},
                label(&TEinzelEtikett::CopySelection))
         ->setIcon(MasterIcons::Icon(QStringLiteral("copy")));
-    MakeAction("cmdEinfuegen", QStringLiteral("&Einfügen"), {K(Qt::CTRL | Qt::Key_V)}, label(&TEinzelEtikett::Paste))
+    MakeAction("cmdEinfuegen", QStringLiteral("&Einfügen"), {K(Qt::CTRL | Qt::Key_V)},
+               label(&TEinzelEtikett::Paste))
         ->setIcon(MasterIcons::Icon(QStringLiteral("paste")));
-    MakeAction("cmdLoeschen", QStringLiteral("&Löschen"), {K(Qt::Key_Delete)}, label(&TEinzelEtikett::DeleteSelection));
-    MakeAction("cmdAusrichten", QStringLiteral("Elemente ausrichten..."), {K(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
-               label(&TEinzelEtikett::AlignSelectionDialog));
+    MakeAction("cmdLoeschen", QStringLiteral("&Löschen"), {K(Qt::Key_Delete)},
+               label(&TEinzelEtikett::DeleteSelection));
+    MakeAction("cmdAusrichten", QStringLiteral("Elemente ausrichten..."),
+               {K(Qt::CTRL | Qt::SHIFT | Qt::Key_A)}, label(&TEinzelEtikett::AlignSelectionDialog));
     MakeAction("cmdAllesAuswaehlen", QStringLiteral("A&lles auswählen"), {K(Qt::CTRL | Qt::Key_A)},
                label(&TEinzelEtikett::SelectAll));
     MakeAction("cmdEinsNachVorne", QStringLiteral("Eins nach v&orne"), {K(Qt::CTRL | Qt::Key_PageUp)},
@@ -277,44 +285,58 @@ void TMaster::BuildActions()
                child(&TChild::RenameDesign));
 
     // Ansicht
-    MakeAction("cmdNeuZeichnen", QStringLiteral("Neu zeichnen"), {K(Qt::CTRL | Qt::Key_W)}, child(&TChild::RepaintView));
+    MakeAction("cmdNeuZeichnen", QStringLiteral("Neu zeichnen"), {K(Qt::CTRL | Qt::Key_W)},
+               child(&TChild::RepaintView));
     MakeAction("cmdOriginalgroesse", QStringLiteral("Originalgröße"), {},
                [this] { OnChild([](TChild &c) { c.SetZoom(1.0); }); });
     MakeAction("cmdVorlagenbreite", QStringLiteral("Vorlagenbreite"), {}, child(&TChild::ZoomFitWidth));
     MakeAction("cmdVorlagenhoehe", QStringLiteral("Vorlagenhöhe"), {}, child(&TChild::ZoomFitHeight));
     MakeAction("cmdGanzeVorlage", QStringLiteral("Ganze Vorlage"), {K(Qt::SHIFT | Qt::Key_F4)},
                child(&TChild::ZoomFitLabel));
-    MakeAction("cmdZoomAlle", QStringLiteral("Auf alle Objekte zoomen"), {K(Qt::Key_F4)}, child(&TChild::ZoomToAll));
+    MakeAction("cmdZoomAlle", QStringLiteral("Auf alle Objekte zoomen"), {K(Qt::Key_F4)},
+               child(&TChild::ZoomToAll));
     MakeAction("cmdZoomAuswahl", QStringLiteral("Auf Auswahl zoomen"), {K(Qt::SHIFT | Qt::Key_F2)},
                child(&TChild::ZoomToSelection));
-    MakeAction("cmdVergroessern", QStringLiteral("Ansicht vergrößern"), {},
-               [this] { OnChild([](TChild &c) { c.ZoomBy(0.3); }); })
-        ->setIcon(MasterIcons::Icon(QStringLiteral("zoomplus")));
-    MakeAction("cmdVerkleinern", QStringLiteral("Ansicht verkleinern"), {},
-               [this] { OnChild([](TChild &c) { c.ZoomBy(-0.3); }); })
-        ->setIcon(MasterIcons::Icon(QStringLiteral("zoomminus")));
-    MakeAction("cmdDruckerraender", QStringLiteral("Druckerränder"), {},
-               [this] { SetViewOption(&TViewOptions::printerMarginsShown, Action(QStringLiteral("cmdDruckerraender"))->isChecked()); },
-               true)
+    MakeAction("cmdVergroessern", QStringLiteral("Ansicht vergrößern"), {}, [this] {
+        OnChild([](TChild &c) { c.ZoomBy(0.3); });
+    })->setIcon(MasterIcons::Icon(QStringLiteral("zoomplus")));
+    MakeAction("cmdVerkleinern", QStringLiteral("Ansicht verkleinern"), {}, [this] {
+        OnChild([](TChild &c) { c.ZoomBy(-0.3); });
+    })->setIcon(MasterIcons::Icon(QStringLiteral("zoomminus")));
+    MakeAction(
+        "cmdDruckerraender", QStringLiteral("Druckerränder"), {},
+        [this] {
+            SetViewOption(&TViewOptions::printerMarginsShown,
+                          Action(QStringLiteral("cmdDruckerraender"))->isChecked());
+        },
+        true)
         ->setIcon(MasterIcons::Icon(QStringLiteral("raender")));
-    MakeAction("cmdGitter", QStringLiteral("Gitter"), {},
-               [this] { SetViewOption(&TViewOptions::gridShown, Action(QStringLiteral("cmdGitter"))->isChecked()); }, true)
+    MakeAction(
+        "cmdGitter", QStringLiteral("Gitter"), {},
+        [this] { SetViewOption(&TViewOptions::gridShown, Action(QStringLiteral("cmdGitter"))->isChecked()); },
+        true)
         ->setIcon(MasterIcons::Icon(QStringLiteral("gitter")));
-    MakeAction("cmdAbgrenzen", QStringLiteral("Etiketten abgrenzen"), {},
-               [this] {
-                   const bool on = Action(QStringLiteral("cmdAbgrenzen"))->isChecked();
-                   m_viewOptions.clipRings = on;
-                   OnChild([on](TChild &c) { c.SetClipRings(on); });
-               },
-               true)
+    MakeAction(
+        "cmdAbgrenzen", QStringLiteral("Etiketten abgrenzen"), {},
+        [this] {
+            const bool on = Action(QStringLiteral("cmdAbgrenzen"))->isChecked();
+            m_viewOptions.clipRings = on;
+            OnChild([on](TChild &c) { c.SetClipRings(on); });
+        },
+        true)
         ->setIcon(MasterIcons::Icon(QStringLiteral("abgrenzen")));
-    MakeAction("cmdBogenrueckseite", QStringLiteral("Bogenrueckseite anzeigen"), {},
-               [this] { OnChild([](TChild &c) { c.Document().ToggleBackSide(); }); }, true);
-    MakeAction("cmdBogenGedreht", QStringLiteral("Bogen gedreht anzeigen"), {},
-               [this] { OnChild([](TChild &c) { c.Document().ToggleRotated(); }); }, true);
-    MakeAction("cmdHintergrund", QStringLiteral("Im Hintergrund zeichnen"), {},
-               [this] { SetViewOption(&TViewOptions::offscreen, Action(QStringLiteral("cmdHintergrund"))->isChecked()); },
-               true);
+    MakeAction(
+        "cmdBogenrueckseite", QStringLiteral("Bogenrueckseite anzeigen"), {},
+        [this] { OnChild([](TChild &c) { c.Document().ToggleBackSide(); }); }, true);
+    MakeAction(
+        "cmdBogenGedreht", QStringLiteral("Bogen gedreht anzeigen"), {},
+        [this] { OnChild([](TChild &c) { c.Document().ToggleRotated(); }); }, true);
+    MakeAction(
+        "cmdHintergrund", QStringLiteral("Im Hintergrund zeichnen"), {},
+        [this] {
+            SetViewOption(&TViewOptions::offscreen, Action(QStringLiteral("cmdHintergrund"))->isChecked());
+        },
+        true);
 
     // Format
     MakeAction("cmdGroesse", QStringLiteral("Größe und Position..."), {}, label(&TEinzelEtikett::EditFigure));
@@ -322,26 +344,34 @@ void TMaster::BuildActions()
     MakeAction("cmdStiftdicke", QStringLiteral("Stiftdicke..."), {}, label(&TEinzelEtikett::PenDialog));
     MakeAction("cmdFuellung", QStringLiteral("Füllung..."), {},
                [this] { OnLabel([this](TEinzelEtikett &l) { l.FillDialog(m_currentFill); }); });
-    MakeAction("cmdText", QStringLiteral("Text..."), {K(Qt::CTRL | Qt::Key_T)}, label(&TEinzelEtikett::EditText));
-    MakeAction("cmdFont", QStringLiteral("Font..."), {K(Qt::CTRL | Qt::Key_F)}, label(&TEinzelEtikett::FontDialog));
-    MakeAction("cmdTextausrichtung", QStringLiteral("Ausrichtung..."), {}, label(&TEinzelEtikett::AlignDialog));
+    MakeAction("cmdText", QStringLiteral("Text..."), {K(Qt::CTRL | Qt::Key_T)},
+               label(&TEinzelEtikett::EditText));
+    MakeAction("cmdFont", QStringLiteral("Font..."), {K(Qt::CTRL | Qt::Key_F)},
+               label(&TEinzelEtikett::FontDialog));
+    MakeAction("cmdTextausrichtung", QStringLiteral("Ausrichtung..."), {},
+               label(&TEinzelEtikett::AlignDialog));
     MakeAction("cmdFeld", QStringLiteral("Feld..."), {}, label(&TEinzelEtikett::EditField));
     // Alt with either Return key.
     MakeAction("cmdEigenschaften", QStringLiteral("Eigenschaften..."),
-               {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)}, label(&TEinzelEtikett::EditObjectProperties));
+               {K(Qt::ALT | Qt::Key_Return), K(Qt::ALT | Qt::Key_Enter)},
+               label(&TEinzelEtikett::EditObjectProperties));
     MakeAction("cmdEtikettentyp", QStringLiteral("Etikettentyp..."), {}, child(&TChild::ChangeStock));
     MakeAction("cmdFelderBearbeiten", QStringLiteral("&Bearbeiten"), {K(Qt::CTRL | Qt::Key_B)},
                child(&TChild::EditFieldList));
-    MakeAction("cmdFeldliste", QStringLiteral("Feldliste anzeigen"), {},
-               [this] { SetViewOption(&TViewOptions::fieldListShown, Action(QStringLiteral("cmdFeldliste"))->isChecked()); },
-               true);
-    MakeAction("cmdFeldnamen", QStringLiteral("Feldnamen anzeigen"), {},
-               [this] {
-                   const bool on = Action(QStringLiteral("cmdFeldnamen"))->isChecked();
-                   Settings().WriteBool(RegSection::Felder, RegKey::NamenZeigen, on);
-                   SetViewOption(&TViewOptions::fieldNamesShown, on);
-               },
-               true);
+    MakeAction(
+        "cmdFeldliste", QStringLiteral("Feldliste anzeigen"), {},
+        [this] {
+            SetViewOption(&TViewOptions::fieldListShown, Action(QStringLiteral("cmdFeldliste"))->isChecked());
+        },
+        true);
+    MakeAction(
+        "cmdFeldnamen", QStringLiteral("Feldnamen anzeigen"), {},
+        [this] {
+            const bool on = Action(QStringLiteral("cmdFeldnamen"))->isChecked();
+            Settings().WriteBool(RegSection::Felder, RegKey::NamenZeigen, on);
+            SetViewOption(&TViewOptions::fieldNamesShown, on);
+        },
+        true);
 
     // Fenster
     MakeAction("cmdUebereinander", QStringLiteral("&Übereinander"), {}, [this] { ArrangeStacked(true); });
@@ -353,8 +383,8 @@ void TMaster::BuildActions()
     m_languageGroup = new QActionGroup(this);
     for (int i = 0; i < TLocalizer::LanguageCount; ++i) {
         const QByteArray name = "cmdSprache" + QByteArray::number(i);
-        QAction *a = MakeAction(name.constData(), TLocalizer::LanguageCaption(i), {}, [this, i] { ChooseLanguage(i); },
-                                true);
+        QAction *a = MakeAction(
+            name.constData(), TLocalizer::LanguageCaption(i), {}, [this, i] { ChooseLanguage(i); }, true);
         m_languageGroup->addAction(a);
     }
     if (QAction *a = Action(QStringLiteral("cmdSprache%1").arg(Localizer().CurrentLanguage())))
@@ -365,10 +395,19 @@ void TMaster::BuildActions()
     MakeAction("cmdUeber", QStringLiteral("&Über"), {}, [this] { ShowAbout(); });
 
     // The formatting buttons.
-    MakeAction("cmdFett", QStringLiteral("Fett"), {}, [this] { FontStyleToggled(FontStyle::Bold, Action(QStringLiteral("cmdFett"))->isChecked()); }, true);
-    MakeAction("cmdKursiv", QStringLiteral("Kursiv"), {}, [this] { FontStyleToggled(FontStyle::Italic, Action(QStringLiteral("cmdKursiv"))->isChecked()); }, true);
-    MakeAction("cmdUnterstrichen", QStringLiteral("Unterstrichen"), {},
-               [this] { FontStyleToggled(FontStyle::Underline, Action(QStringLiteral("cmdUnterstrichen"))->isChecked()); }, true);
+    MakeAction(
+        "cmdFett", QStringLiteral("Fett"), {},
+        [this] { FontStyleToggled(FontStyle::Bold, Action(QStringLiteral("cmdFett"))->isChecked()); }, true);
+    MakeAction(
+        "cmdKursiv", QStringLiteral("Kursiv"), {},
+        [this] { FontStyleToggled(FontStyle::Italic, Action(QStringLiteral("cmdKursiv"))->isChecked()); },
+        true);
+    MakeAction(
+        "cmdUnterstrichen", QStringLiteral("Unterstrichen"), {},
+        [this] {
+            FontStyleToggled(FontStyle::Underline, Action(QStringLiteral("cmdUnterstrichen"))->isChecked());
+        },
+        true);
     auto *hGroup = new QActionGroup(this);
     auto *vGroup = new QActionGroup(this);
     const struct {
@@ -377,13 +416,14 @@ void TMaster::BuildActions()
         const char *icon;
         QActionGroup *group;
     } aligns[] = {
-        {"cmdLinks", "Linksbündig", "links", hGroup},        {"cmdZentriert", "Zentriert", "zentriert", hGroup},
-        {"cmdRechts", "Rechtsbündig", "rechts", hGroup},     {"cmdBlocksatz", "Blocksatz", "blocksatz", hGroup},
-        {"cmdOben", "Oben ausrichten", "oben", vGroup},      {"cmdMitte", "Mittig ausrichten", "mitte", vGroup},
+        {"cmdLinks", "Linksbündig", "links", hGroup},      {"cmdZentriert", "Zentriert", "zentriert", hGroup},
+        {"cmdRechts", "Rechtsbündig", "rechts", hGroup},   {"cmdBlocksatz", "Blocksatz", "blocksatz", hGroup},
+        {"cmdOben", "Oben ausrichten", "oben", vGroup},    {"cmdMitte", "Mittig ausrichten", "mitte", vGroup},
         {"cmdUnten", "Unten ausrichten", "unten", vGroup},
     };
     for (const auto &a : aligns) {
-        QAction *act = MakeAction(a.name, QString::fromUtf8(a.caption), {}, [this] { AlignmentChosen(); }, true);
+        QAction *act = MakeAction(
+            a.name, QString::fromUtf8(a.caption), {}, [this] { AlignmentChosen(); }, true);
         act->setIcon(MasterIcons::Icon(QString::fromLatin1(a.icon)));
         a.group->addAction(act);
     }
@@ -443,11 +483,12 @@ void TMaster::BuildMenus()
     QMenu *zoom = MakeMenu("mnuZoom", QStringLiteral("Zoom"), ansicht);
     for (int percent : {50, 75, 100, 150, 200, 400}) {
         QAction *a = zoom->addAction(QString::number(percent) + QStringLiteral(" %"));
-        connect(a, &QAction::triggered, this, [this, percent] { OnChild([percent](TChild &c) { c.SetZoom(percent / 100.0); }); });
+        connect(a, &QAction::triggered, this,
+                [this, percent] { OnChild([percent](TChild &c) { c.SetZoom(percent / 100.0); }); });
     }
     ansicht->addSeparator();
-    for (const char *n : {"cmdDruckerraender", "cmdGitter", "cmdAbgrenzen", "cmdBogenrueckseite", "cmdBogenGedreht",
-                          "cmdHintergrund"})
+    for (const char *n : {"cmdDruckerraender", "cmdGitter", "cmdAbgrenzen", "cmdBogenrueckseite",
+                          "cmdBogenGedreht", "cmdHintergrund"})
         add(ansicht, n);
 
     QMenu *format = MakeMenu("mnuFormat", QStringLiteral("F&ormat"));
@@ -609,20 +650,29 @@ void TMaster::BuildToolColumn()
         const char *caption;
         const char *icon;
     } tools[] = {
-        {1, "Auswahl", "t_auswahl"},          {2, "Linie", "t_linie"},
-        {3, "Rechteck", "t_rechteck"},        {4, "Ellipse", "t_ellipse"},
-        {5, "Text", "t_text"},                {9, "Text im Kreis", "t_kreistext"},
-        {12, "Feldtext", "t_feldtext"},       {14, "Formatierter Text", "t_rtf"},
-        {8, "Bild", "t_bild"},                {15, "AutoFormen", "t_autoform"},
-        {10, "Verzeichnisbaum", "t_verzeichnis"}, {16, "WordArt", "t_wordart"},
-        {17, "Barcode", "t_barcode"},         {19, "Sonderzeichen", "t_symbol"},
-        {20, "Titelliste", "t_titel"},        {11, "Zoom", "t_zoom"},
+        {1, "Auswahl", "t_auswahl"},
+        {2, "Linie", "t_linie"},
+        {3, "Rechteck", "t_rechteck"},
+        {4, "Ellipse", "t_ellipse"},
+        {5, "Text", "t_text"},
+        {9, "Text im Kreis", "t_kreistext"},
+        {12, "Feldtext", "t_feldtext"},
+        {14, "Formatierter Text", "t_rtf"},
+        {8, "Bild", "t_bild"},
+        {15, "AutoFormen", "t_autoform"},
+        {10, "Verzeichnisbaum", "t_verzeichnis"},
+        {16, "WordArt", "t_wordart"},
+        {17, "Barcode", "t_barcode"},
+        {19, "Sonderzeichen", "t_symbol"},
+        {20, "Titelliste", "t_titel"},
+        {11, "Zoom", "t_zoom"},
     };
     for (const auto &t : tools) {
         const QByteArray name = "cmdWerkzeug" + QByteArray::number(t.button);
         const int button = t.button;
-        QAction *a = MakeAction(name.constData(), QString::fromUtf8(t.caption), {},
-                                [this, button] { ToolButtonClicked(button); }, true);
+        QAction *a = MakeAction(
+            name.constData(), QString::fromUtf8(t.caption), {}, [this, button] { ToolButtonClicked(button); },
+            true);
         a->setIcon(MasterIcons::Icon(QString::fromLatin1(t.icon)));
         m_toolGroup->addAction(a);
         m_tbTools->addAction(a);
@@ -632,7 +682,8 @@ void TMaster::BuildToolColumn()
 
     m_palette = new TPaletteColumn(this);
     m_palette->setObjectName(QStringLiteral("pnlPalette"));
-    m_palette->setToolTip(QStringLiteral("Linke Maustaste - Füllung\nRechte Maustaste - Umriß\nStrg + linke Maustaste - Text"));
+    m_palette->setToolTip(
+        QStringLiteral("Linke Maustaste - Füllung\nRechte Maustaste - Umriß\nStrg + linke Maustaste - Text"));
     connect(m_palette, &TPaletteColumn::ColorChosen, this,
             [this](TColor color, TPaletteColumn::Target target) { ApplyPaletteColor(color, int(target)); });
     auto *paletteBar = new QToolBar(QStringLiteral("Farben"), this);
@@ -707,8 +758,8 @@ void TMaster::SaveSettings()
 
 QString TMaster::NewDocumentName(int counter) const
 {
-    return QDir(SaveFolder()).filePath(Text(kFileNameKey) + QString::number(counter) + QLatin1Char('.')
-                                       + Text(kFileExtKey));
+    return QDir(SaveFolder())
+        .filePath(Text(kFileNameKey) + QString::number(counter) + QLatin1Char('.') + Text(kFileExtKey));
 }
 
 TChild *TMaster::AddChild(std::unique_ptr<TDocument> document)
@@ -791,7 +842,8 @@ TChild *TMaster::OpenDocument()
     request.preview = Settings().ReadBool(RegSection::Allgemein, RegKey::Preview, true);
     if (!DialogRegistry::Run(request) || request.fileName.isEmpty())
         return nullptr;
-    Settings().WriteString(RegSection::Allgemein, RegKey::SaveDir, QFileInfo(request.fileName).absolutePath());
+    Settings().WriteString(RegSection::Allgemein, RegKey::SaveDir,
+                           QFileInfo(request.fileName).absolutePath());
     Settings().WriteBool(RegSection::Allgemein, RegKey::Preview, request.preview);
     return OpenFile(request.fileName);
 }
@@ -805,8 +857,9 @@ TChild *TMaster::OpenFile(const QString &fileName)
             document = TDocument::Load(QFileInfo(fileName).absoluteFilePath());
         } catch (const EFileLoadError &error) {
             ShowHint(QString());
-            const QString text =
-                error.Reason().isEmpty() ? error.Message() : error.Message() + QLatin1Char('\n') + error.Reason();
+            const QString text = error.Reason().isEmpty()
+                                     ? error.Message()
+                                     : error.Message() + QLatin1Char('\n') + error.Reason();
             UiServices().Message(text, IUiServices::MessageKind::Error);
             return nullptr;
         } catch (const ERavelinError &error) {
@@ -882,7 +935,8 @@ void TMaster::SubWindowActivated(QMdiSubWindow *window)
     if (TChild *child = ActiveChild()) {
         const TEtikett &stock = child->Document().Stock();
         Action(QStringLiteral("cmdBogenrueckseite"))->setVisible(stock.Capabilities() & StockCaps::BackSide);
-        Action(QStringLiteral("cmdBogenGedreht"))->setVisible(stock.Capabilities() & StockCaps::RotatedVariant);
+        Action(QStringLiteral("cmdBogenGedreht"))
+            ->setVisible(stock.Capabilities() & StockCaps::RotatedVariant);
         Action(QStringLiteral("cmdBogenrueckseite"))->setChecked(stock.BackSide());
         Action(QStringLiteral("cmdBogenGedreht"))->setChecked(stock.Rotated());
         Action(QStringLiteral("cmdAbgrenzen"))->setChecked(child->ClipRings());
@@ -987,8 +1041,8 @@ bool TMaster::eventFilter(QObject *watched, QEvent *event)
     // Files dropped anywhere on the window open, also over a document's
     // view (which takes only field captions itself).
     const QEvent::Type type = event->type();
-    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this) {
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
         auto *drop = static_cast<QDropEvent *>(event);
         const QStringList files = LocalFiles(drop->mimeData());
         if (!files.isEmpty()) {
@@ -1078,8 +1132,9 @@ void TMaster::RefreshToolStates()
     CheckToolButton(child->Tool());
 
     const bool selected = label && label->SelectionCount() > 0;
-    for (const char *a : {"cmdAusschneiden", "cmdKopieren", "cmdLoeschen", "cmdEinsNachVorne", "cmdNachVorne",
-                          "cmdEinsNachHinten", "cmdNachHinten", "cmdZoomAuswahl", "cmdGroesse", "cmdAusrichten"})
+    for (const char *a :
+         {"cmdAusschneiden", "cmdKopieren", "cmdLoeschen", "cmdEinsNachVorne", "cmdNachVorne",
+          "cmdEinsNachHinten", "cmdNachHinten", "cmdZoomAuswahl", "cmdGroesse", "cmdAusrichten"})
         Action(QString::fromLatin1(a))->setEnabled(selected);
     Action(QStringLiteral("cmdGruppieren"))->setEnabled(label && label->SelectionCount() > 1);
     Action(QStringLiteral("cmdGruppierungAufloesen"))->setEnabled(selected);
@@ -1099,7 +1154,8 @@ void TMaster::RefreshToolStates()
     m_fontColor->setEnabled(font);
     for (const char *a : {"cmdFett", "cmdKursiv", "cmdUnterstrichen"})
         Action(QString::fromLatin1(a))->setEnabled(font);
-    for (const char *a : {"cmdLinks", "cmdZentriert", "cmdRechts", "cmdBlocksatz", "cmdOben", "cmdMitte", "cmdUnten"})
+    for (const char *a :
+         {"cmdLinks", "cmdZentriert", "cmdRechts", "cmdBlocksatz", "cmdOben", "cmdMitte", "cmdUnten"})
         Action(QString::fromLatin1(a))->setEnabled(align);
     m_penWidthButton->setEnabled(pen);
     m_penColor->setEnabled(pen);
@@ -1413,8 +1469,10 @@ QString TMaster::QtLanguageCode(int language)
 {
     // In the order of the language menu: German, English, French, Italian,
     // Spanish, Portuguese, Polish, Hungarian, Czech.
-    static const char *const kCodes[TLocalizer::LanguageCount] = {"de", "", "fr", "it", "es", "pt", "pl", "hu", "cs"};
-    return language >= 0 && language < TLocalizer::LanguageCount ? QString::fromLatin1(kCodes[language]) : QString();
+    static const char *const kCodes[TLocalizer::LanguageCount] = {"de", "",   "fr", "it", "es",
+                                                                  "pt", "pl", "hu", "cs"};
+    return language >= 0 && language < TLocalizer::LanguageCount ? QString::fromLatin1(kCodes[language])
+                                                                 : QString();
 }
 
 void TMaster::LoadQtTexts()
@@ -1426,7 +1484,8 @@ void TMaster::LoadQtTexts()
     const QString code = QtLanguageCode(Localizer().CurrentLanguage());
     if (!code.isEmpty()) {
         auto texts = std::make_unique<QTranslator>();
-        if (texts->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        if (texts->load(QStringLiteral("qtbase_") + code,
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(texts.get());
             m_qtTexts = std::move(texts);
         }
@@ -1442,7 +1501,8 @@ void TMaster::Localize()
     LoadQtTexts();
     setWindowTitle(Text(kCaptionKey));
     QApplication::setApplicationDisplayName(Text(kCaptionKey));
-    Action(QStringLiteral("cmdFett"))->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Bold))));
+    Action(QStringLiteral("cmdFett"))
+        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Bold))));
     Action(QStringLiteral("cmdKursiv"))
         ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Italic))));
     Action(QStringLiteral("cmdUnterstrichen"))

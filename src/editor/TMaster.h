@@ -70,16 +70,16 @@ class TMaster : public QMainWindow, public TLocalizerForm {
     Q_OBJECT
 public:
     // Text keys.
-    static constexpr const char *kCaptionKey = "IDS_MASTERCAPTION";      // "Ravelin"
-    static constexpr const char *kOpenTitleKey = "IDS_MASTERMSG1";       // "Datei öffnen"
-    static constexpr const char *kOpenFilterKey = "IDS_MASTERMSG2";      // "RVL-Datei (*.rvn)|*.rvn;*.rvl|..."
-    static constexpr const char *kFileNameKey = "IDS_DATEINAME";         // "Datei"
-    static constexpr const char *kFileExtKey = "IDS_DATEIEXT";           // "rvn"
-    static constexpr const char *kNoPdfKey = "IDS_NOPDFFILE";            // manual missing
-    static constexpr const char *kNoViewerKey = "IDS_NOACROBAT";         // viewer failed
-    static constexpr const char *kAboutKey = "IDS_MASTERABOUT";          // "Ravelin %s"
-    static constexpr const char *kGridItemKey = "IDS_MASTERRASTER";      // "%.1f mm"
-    static constexpr const char *kPenWidthItemKey = "IDS_MASTERSTIFT";   // "%s mm"
+    static constexpr const char *kCaptionKey = "IDS_MASTERCAPTION";    // "Ravelin"
+    static constexpr const char *kOpenTitleKey = "IDS_MASTERMSG1";     // "Datei öffnen"
+    static constexpr const char *kOpenFilterKey = "IDS_MASTERMSG2";    // "RVL-Datei (*.rvn)|*.rvn;*.rvl|..."
+    static constexpr const char *kFileNameKey = "IDS_DATEINAME";       // "Datei"
+    static constexpr const char *kFileExtKey = "IDS_DATEIEXT";         // "rvn"
+    static constexpr const char *kNoPdfKey = "IDS_NOPDFFILE";          // manual missing
+    static constexpr const char *kNoViewerKey = "IDS_NOACROBAT";       // viewer failed
+    static constexpr const char *kAboutKey = "IDS_MASTERABOUT";        // "Ravelin %s"
+    static constexpr const char *kGridItemKey = "IDS_MASTERRASTER";    // "%.1f mm"
+    static constexpr const char *kPenWidthItemKey = "IDS_MASTERSTIFT"; // "%s mm"
     // The manual's file name in the program's data folder.
     static constexpr const char *kManualName = "ravelin.pdf";
     // The grid spacings of the "Rasterweite" button, in millimetres.

@@ -92,9 +92,9 @@ void TRectTracker::RecalcHandles()
     const int b = c.MMToPixelY(g.y + g.h / 2) + kHandleMargin;
     const int mx = (l + r) / 2;
     const int my = (t + b) / 2;
-    std::array<QPoint, 9> p = {QPoint(l, t),  QPoint(r, t),  QPoint(r, b), QPoint(l, b),
-                               QPoint(mx, t), QPoint(r, my), QPoint(mx, b), QPoint(l, my),
-                               QPoint(r + kRotationDistance, my)};
+    std::array<QPoint, 9> p = {QPoint(l, t),  QPoint(r, t),  QPoint(r, b),
+                               QPoint(l, b),  QPoint(mx, t), QPoint(r, my),
+                               QPoint(mx, b), QPoint(l, my), QPoint(r + kRotationDistance, my)};
     std::array<QPoint, kMaxAdjustHandles> a{};
     for (int i = 0; i < m_adjustCount; ++i) {
         double hx = 0;
@@ -176,7 +176,8 @@ int TRectTracker::CursorAt(int x, int y)
     if (h == kRotationHandle)
         return TrackerCursors::kRotate;
     const QPoint c = Centre();
-    const double dir = std::atan2(double(m_handles[8].y() - c.y()), double(m_handles[8].x() - c.x())) * kRadToDeg;
+    const double dir =
+        std::atan2(double(m_handles[8].y() - c.y()), double(m_handles[8].x() - c.x())) * kRadToDeg;
     static constexpr double kAdd[8] = {-135, -45, 45, 135, -90, 0, 90, 180};
     return SizeCursor(dir + kAdd[h]);
 }
@@ -196,7 +197,8 @@ void TRectTracker::DrawHandles()
     const auto square = [&](const QPoint &p, bool enabled, TColor fill, bool round) {
         s->SetPen(enabled ? black : silver);
         s->SetBrush(enabled ? TrackerBrush(BrushStyle::Solid, fill) : white);
-        const TRect r{p.x() - kHandleHalf, p.y() - kHandleHalf, p.x() + kHandleHalf + 1, p.y() + kHandleHalf + 1};
+        const TRect r{p.x() - kHandleHalf, p.y() - kHandleHalf, p.x() + kHandleHalf + 1,
+                      p.y() + kHandleHalf + 1};
         if (round)
             s->Ellipse(r);
         else
@@ -242,11 +244,11 @@ double TRectTracker::RotationStep(double distance, int shift, int *cursor) const
     return kSteps[ring];
 }
 
-TAdjustHandle TRectTracker::AdjustedHandle(const TAdjustHandle &handle, double mx, double my, double cx, double cy,
-                                           double w, double h, double angle)
+TAdjustHandle TRectTracker::AdjustedHandle(const TAdjustHandle &handle, double mx, double my, double cx,
+                                           double cy, double w, double h, double angle)
 {
-    if (!std::isfinite(mx) || !std::isfinite(my) || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(w)
-        || !std::isfinite(h))
+    if (!std::isfinite(mx) || !std::isfinite(my) || !std::isfinite(cx) || !std::isfinite(cy) ||
+        !std::isfinite(w) || !std::isfinite(h))
         return handle;
     // The point in the box's own axes.
     const QPointF d = Turn(mx - cx, my - cy, -angle);
@@ -445,8 +447,8 @@ void TRectTracker::DrawFrame()
     if (!handled) {
         SetupFeedbackPen(*s, TColor::FromRgb(0, 0, 255));
         const TGeometryRecord &g = m_geometry;
-        const std::vector<QPoint> pts = o.PolygonRectPoints(g.x - g.w / 2, g.y - g.h / 2, g.x + g.w / 2,
-                                                            g.y + g.h / 2, g.angle);
+        const std::vector<QPoint> pts =
+            o.PolygonRectPoints(g.x - g.w / 2, g.y - g.h / 2, g.x + g.w / 2, g.y + g.h / 2, g.angle);
         s->Polyline(pts);
     }
     s->RestoreState();

@@ -78,7 +78,8 @@ QPixmap Draw(int number)
             font.setBold(true);
             p.setFont(font);
             QPainterPath text;
-            text.addText(QPointF(kHot + 4, kSize - 2), font, QString::fromLatin1(kLabels[number - kRotateStep15]));
+            text.addText(QPointF(kHot + 4, kSize - 2), font,
+                         QString::fromLatin1(kLabels[number - kRotateStep15]));
             Outlined(p, text, true);
         }
     } else if (number == kPoint) {

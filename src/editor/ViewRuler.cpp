@@ -3,8 +3,8 @@
 #include "editor/TMMWindow.h"
 #include "geometry/TScaleCanvas.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <cmath>
 

@@ -28,11 +28,12 @@ std::vector<TZoomButtonDef> ButtonsFor(const QString &key, bool rotated)
 {
     if (key == QLatin1String("QM-5101")) {
         if (rotated)
-            return {B(kRing, "1", 91, 10, 204, 122), B(kRing, "2", 6, 92, 118, 205), B(kRing, "3", 91, 173, 204, 287),
-                    B(kLabel, "1", 6, 10, 76, 62),   B(kLabel, "2", 134, 136, 204, 161),
-                    B(kLabel, "3", 6, 234, 76, 287)};
-        return {B(kRing, "1", 6, 10, 119, 122), B(kRing, "2", 92, 92, 204, 205), B(kRing, "3", 6, 173, 122, 287),
-                B(kLabel, "1", 134, 10, 204, 62), B(kLabel, "2", 6, 136, 76, 161), B(kLabel, "3", 134, 234, 204, 287)};
+            return {B(kRing, "1", 91, 10, 204, 122),    B(kRing, "2", 6, 92, 118, 205),
+                    B(kRing, "3", 91, 173, 204, 287),   B(kLabel, "1", 6, 10, 76, 62),
+                    B(kLabel, "2", 134, 136, 204, 161), B(kLabel, "3", 6, 234, 76, 287)};
+        return {B(kRing, "1", 6, 10, 119, 122),  B(kRing, "2", 92, 92, 204, 205),
+                B(kRing, "3", 6, 173, 122, 287), B(kLabel, "1", 134, 10, 204, 62),
+                B(kLabel, "2", 6, 136, 76, 161), B(kLabel, "3", 134, 234, 204, 287)};
     }
     if (key == QLatin1String("PELLAGLOSSY"))
         return {B(kRing, "1", 46, 21, 164, 139), B(kRing, "2", 46, 158, 164, 276)};
@@ -41,8 +42,8 @@ std::vector<TZoomButtonDef> ButtonsFor(const QString &key, bool rotated)
                 B(kRing, "3", 4, 163, 121, 280),      B(kMiniTop, "", 119, 4, 206, 91),
                 B(kMiniMiddle, "", 41, 121, 83, 163), B(kMiniBottom, "", 119, 193, 206, 280)};
     if (key == QLatin1String("QM-5105"))
-        return {B(kRing, "1", 46, 20, 164, 137),  B(kRing, "2", 46, 160, 164, 277),
-                B(kLabel, "1-2", 6, 20, 43, 137), B(kLabel, "3-4", 167, 20, 204, 137),
+        return {B(kRing, "1", 46, 20, 164, 137),   B(kRing, "2", 46, 160, 164, 277),
+                B(kLabel, "1-2", 6, 20, 43, 137),  B(kLabel, "3-4", 167, 20, 204, 137),
                 B(kLabel, "5-6", 6, 160, 43, 277), B(kLabel, "7-8", 167, 160, 204, 277)};
     if (key == QLatin1String("QM-510X"))
         return {B(kFront, "", 29, 24, 181, 145), B(kBack, "", 29, 155, 181, 273)};
@@ -52,7 +53,8 @@ std::vector<TZoomButtonDef> ButtonsFor(const QString &key, bool rotated)
         return {B(kRing, "1", 8.5, 9.5, 122.5, 123.5), B(kRing, "2", 87, 94, 201, 208),
                 B(kRing, "3", 8.5, 179, 122.5, 293)};
     if (key == QLatin1String("VX-6005"))
-        return {B(kRing, "1", 87, 6, 201, 120), B(kRing, "2", 10, 93, 124, 207), B(kRing, "3", 87, 179, 201, 293)};
+        return {B(kRing, "1", 87, 6, 201, 120), B(kRing, "2", 10, 93, 124, 207),
+                B(kRing, "3", 87, 179, 201, 293)};
     return {};
 }
 

@@ -138,15 +138,19 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
         int x, y;
         if (inside) {
             theta = first / ad / 2.0 + s - offset / ad;
-            x = Rounding::SaturateToInt(cx + Rounding::Trunc(std::cos(-theta) * r + std::cos(kQuarter - theta) * d));
-            y = Rounding::SaturateToInt(cy - Rounding::Trunc(std::sin(-theta) * r + std::sin(kQuarter - theta) * d));
+            x = Rounding::SaturateToInt(
+                cx + Rounding::Trunc(std::cos(-theta) * r + std::cos(kQuarter - theta) * d));
+            y = Rounding::SaturateToInt(
+                cy - Rounding::Trunc(std::sin(-theta) * r + std::sin(kQuarter - theta) * d));
             turn = 2.5 * d / ad - theta;
             font.escapement = Rounding::RoundHalfEven(10.0 * (Deg(turn) + 90.0));
             turn += kQuarter;
         } else {
             theta = -offset / ad - s - first / ad / 2.0;
-            x = Rounding::SaturateToInt(cx + Rounding::Trunc(std::cos(theta + kQuarter) * d + std::cos(theta) * r));
-            y = Rounding::SaturateToInt(cy - Rounding::Trunc(std::sin(theta + kQuarter) * d + std::sin(theta) * r));
+            x = Rounding::SaturateToInt(
+                cx + Rounding::Trunc(std::cos(theta + kQuarter) * d + std::cos(theta) * r));
+            y = Rounding::SaturateToInt(
+                cy - Rounding::Trunc(std::sin(theta + kQuarter) * d + std::sin(theta) * r));
             turn = theta - d / ad / 2.0;
             font.escapement = Rounding::RoundHalfEven(10.0 * (Deg(turn) - 90.0));
             turn -= kQuarter;
@@ -159,8 +163,9 @@ TArcRecord LayoutCircularText(Surface &surface, const TRect &squareBox, bool ins
             // puts it. (Moving the radius instead put letters along the
             // bottom ascent x sin(2.5 d / a) aside, 5 pixels at 48.)
             const double down = inside ? tm.ascent : -tm.descent;
-            const QPoint origin(Rounding::SaturateToInt(double(x) + Rounding::RoundHalfEven(down * std::sin(turn))),
-                                Rounding::SaturateToInt(double(y) + Rounding::RoundHalfEven(down * std::cos(turn))));
+            const QPoint origin(
+                Rounding::SaturateToInt(double(x) + Rounding::RoundHalfEven(down * std::sin(turn))),
+                Rounding::SaturateToInt(double(y) + Rounding::RoundHalfEven(down * std::cos(turn))));
             FillGlyphOutline(surface, g.code, origin, turn);
         } else {
             surface.SetFont(font);

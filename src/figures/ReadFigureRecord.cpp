@@ -40,17 +40,17 @@ private:
     ReadState m_saved;
 };
 
-
 } // namespace
 
 void EnsureFigureKinds()
 {
-    static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(), RegisterTextFigureKinds(),
-                              RegisterPictureFigureKinds(), true);
+    static const bool done = (RegisterBasicFigureKinds(), RegisterGroupFigureKind(),
+                              RegisterTextFigureKinds(), RegisterPictureFigureKinds(), true);
     (void)done;
 }
 
-TFigureRecordResult ReadFigureRecord(TTypedFieldReader &in, ViewContext *owner, const TFigureRecordHooks *hooks)
+TFigureRecordResult ReadFigureRecord(TTypedFieldReader &in, ViewContext *owner,
+                                     const TFigureRecordHooks *hooks)
 {
     EnsureFigureKinds();
     TFigureRecordResult result;
@@ -79,7 +79,8 @@ TFigureRecordResult ReadFigureRecord(TTypedFieldReader &in, ViewContext *owner, 
     if (t_state.hooks && t_state.hooks->convert) {
         figure = t_state.hooks->convert(std::move(figure));
         if (!figure)
-            throw EReadError(QStringLiteral("Ein Element der Art %1 konnte nicht umgewandelt werden").arg(kind));
+            throw EReadError(
+                QStringLiteral("Ein Element der Art %1 konnte nicht umgewandelt werden").arg(kind));
     }
     result.figure = std::move(figure);
     return result;

@@ -94,9 +94,7 @@ void TBild::UpdateTracker()
     Tracker().SetHandles(HandleSet::Corners | HandleSet::Edges);
 }
 
-void TBild::RotateBy(double)
-{
-}
+void TBild::RotateBy(double) {}
 
 void TBild::TrackFeedback(const TGeometryRecord &g, bool &handled)
 {
@@ -123,7 +121,8 @@ bool TBild::EditProperties()
 TRect TBild::Box(const TScaleCanvas &canvas) const
 {
     return {canvas.MMToPixelX(static_cast<float>(GetLeft())), canvas.MMToPixelY(static_cast<float>(GetTop())),
-            canvas.MMToPixelX(static_cast<float>(GetRight())), canvas.MMToPixelY(static_cast<float>(GetBottom()))};
+            canvas.MMToPixelX(static_cast<float>(GetRight())),
+            canvas.MMToPixelY(static_cast<float>(GetBottom()))};
 }
 
 void TBild::PaintPicture(TScaleCanvas &canvas, bool printing)

@@ -95,7 +95,8 @@ bool TBild32::LoadFromFile(const QString &fileName)
     } else if (loaded) {
         TCDVRotate90DIB bitmap;
         const QString suffix = QFileInfo(fileName).suffix();
-        const QByteArray extension = suffix.isEmpty() ? QByteArray() : Win1252::Encode(QLatin1Char('.') + suffix);
+        const QByteArray extension =
+            suffix.isEmpty() ? QByteArray() : Win1252::Encode(QLatin1Char('.') + suffix);
         loaded = bitmap.LoadFromBytes(extension, bytes);
         if (loaded) {
             m_isBitmap = 1;
@@ -248,7 +249,8 @@ void TBild32::PaintFigure(TScaleCanvas &canvas)
                       static_cast<float>(Width()), static_cast<float>(Height()));
         return;
     }
-    m_metafile->PlayOn(*s, canvas.MMToPixelX(static_cast<float>(X())), canvas.MMToPixelY(static_cast<float>(Y())),
+    m_metafile->PlayOn(*s, canvas.MMToPixelX(static_cast<float>(X())),
+                       canvas.MMToPixelY(static_cast<float>(Y())),
                        canvas.MMToPixelLength(static_cast<float>(Width())),
                        canvas.MMToPixelLength(static_cast<float>(Height())), static_cast<float>(Angle()));
 }
@@ -258,8 +260,8 @@ bool TBild32::HitTest(const QPoint &point)
     // The whole turned box, inside and out.
     QPoint p;
     TRect box;
-    return UnturnedHitBox(point, p, box) && p.x() >= box.left && p.x() <= box.right && p.y() >= box.top
-           && p.y() <= box.bottom;
+    return UnturnedHitBox(point, p, box) && p.x() >= box.left && p.x() <= box.right && p.y() >= box.top &&
+           p.y() <= box.bottom;
 }
 
 // --- copies and persistence ---------------------------------------------------------------------

@@ -18,7 +18,8 @@ class TZKMetaFile;
 class TBild32 : public TRechteck {
 public:
     static constexpr int kTypeTag = 12;
-    static constexpr const char *kCannotReadKey = "IDS_CANNOTREADPICT"; // "Grafik konnte nicht geladen werden"
+    static constexpr const char *kCannotReadKey =
+        "IDS_CANNOTREADPICT"; // "Grafik konnte nicht geladen werden"
 
     explicit TBild32(ViewContext *owner);
     ~TBild32() override;

@@ -321,7 +321,8 @@ void TFigureGroup::DrawOutline(TScaleCanvas &canvas)
 
 bool TFigureGroup::HitTest(const QPoint &point)
 {
-    return std::any_of(m_members.begin(), m_members.end(), [&](Entry &e) { return e.figure->HitTest(point); });
+    return std::any_of(m_members.begin(), m_members.end(),
+                       [&](Entry &e) { return e.figure->HitTest(point); });
 }
 
 void TFigureGroup::Invalidate()

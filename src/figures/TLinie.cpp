@@ -172,7 +172,8 @@ void TLinie::Changed()
 TRect TLinie::GetDeviceRect(const TCustomScaler &scaler) const
 {
     TRect r{scaler.MMToPixelX(static_cast<float>(GetLeft())), scaler.MMToPixelY(static_cast<float>(GetTop())),
-            scaler.MMToPixelX(static_cast<float>(GetRight())), scaler.MMToPixelY(static_cast<float>(GetBottom()))};
+            scaler.MMToPixelX(static_cast<float>(GetRight())),
+            scaler.MMToPixelY(static_cast<float>(GetBottom()))};
     // A horizontal or vertical line still covers one pixel across.
     if (r.right == r.left && r.right < INT_MAX)
         ++r.right;
@@ -296,8 +297,8 @@ void TLinie::DrawOutline(TScaleCanvas &canvas)
 
 bool TLinie::HitSegment(const QPoint &a, const QPoint &b, const QPoint &p, double t)
 {
-    if (p.x() < std::min(a.x(), b.x()) - t || p.x() > std::max(a.x(), b.x()) + t
-        || p.y() < std::min(a.y(), b.y()) - t || p.y() > std::max(a.y(), b.y()) + t)
+    if (p.x() < std::min(a.x(), b.x()) - t || p.x() > std::max(a.x(), b.x()) + t ||
+        p.y() < std::min(a.y(), b.y()) - t || p.y() > std::max(a.y(), b.y()) + t)
         return false;
     if (a == b)
         return true;
@@ -399,7 +400,8 @@ void TLinie::LoadFields(TTypedFieldReader &in)
     const int32_t style = in.ReadInteger();
     const int32_t color = in.ReadLongint();
     m_direction = direction;
-    SetPenFields(static_cast<float>(width), StyleFromInt(style), TColor::FromRef(static_cast<uint32_t>(color)));
+    SetPenFields(static_cast<float>(width), StyleFromInt(style),
+                 TColor::FromRef(static_cast<uint32_t>(color)));
     Changed();
 }
 
@@ -428,6 +430,7 @@ void TLinie::ReadFromStream(TByteReader &in)
     const int32_t style = in.ReadI32();
     const int32_t color = in.ReadI32();
     m_direction = direction;
-    SetPenFields(static_cast<float>(width), StyleFromInt(style), TColor::FromRef(static_cast<uint32_t>(color)));
+    SetPenFields(static_cast<float>(width), StyleFromInt(style),
+                 TColor::FromRef(static_cast<uint32_t>(color)));
     Changed();
 }

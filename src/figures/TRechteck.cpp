@@ -38,7 +38,9 @@ void TRechteck::CreateTracker()
     TCustomTracker &t = Tracker();
     t.onBegin = [this](TCustomTracker &) { BeginTrack(); };
     t.onChange = [this](TCustomTracker &, const TGeometryRecord &g) { TrackChanged(g); };
-    t.onFeedback = [this](TCustomTracker &, const TGeometryRecord &g, bool &handled) { TrackFeedback(g, handled); };
+    t.onFeedback = [this](TCustomTracker &, const TGeometryRecord &g, bool &handled) {
+        TrackFeedback(g, handled);
+    };
 }
 
 void TRechteck::UpdateTracker()
@@ -214,8 +216,9 @@ bool TRechteck::UnturnedHitBox(const QPoint &point, QPoint &unturned, TRect &box
     unturned = m_transform.InverseTransform(point);
     m_transform.SetCenter(X(), Y());
 
-    box = TRect(c->MMToPixelX(static_cast<float>(GetLeft())) - 1, c->MMToPixelY(static_cast<float>(GetTop())) - 1,
-                c->MMToPixelX(static_cast<float>(GetRight())), c->MMToPixelY(static_cast<float>(GetBottom())));
+    box = TRect(
+        c->MMToPixelX(static_cast<float>(GetLeft())) - 1, c->MMToPixelY(static_cast<float>(GetTop())) - 1,
+        c->MMToPixelX(static_cast<float>(GetRight())), c->MMToPixelY(static_cast<float>(GetBottom())));
     return true;
 }
 
@@ -233,8 +236,8 @@ bool TRechteck::HitTest(const QPoint &point)
     const double tol = std::max(c->MMToPixelLength(PenWidth() / 2.0f), 5);
     if (FillOn() && p.x() >= l && p.x() <= r && p.y() >= t && p.y() <= b)
         return true;
-    return HitSegment({l, t}, {r, t}, p, tol) || HitSegment({r, t}, {r, b}, p, tol)
-           || HitSegment({r, b}, {l, b}, p, tol) || HitSegment({l, b}, {l, t}, p, tol);
+    return HitSegment({l, t}, {r, t}, p, tol) || HitSegment({r, t}, {r, b}, p, tol) ||
+           HitSegment({r, b}, {l, b}, p, tol) || HitSegment({l, b}, {l, t}, p, tol);
 }
 
 bool TRechteck::EditPositionAndSize()

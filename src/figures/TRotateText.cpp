@@ -61,8 +61,9 @@ TPositionDialogData TRotateText::PositionDialogRequest() const
 TRect TRotateText::CircleBox(const TCustomScaler &scaler) const
 {
     const double half = std::min(Width(), Height()) / 2.0;
-    return {scaler.MMToPixelX(static_cast<float>(X() - half)), scaler.MMToPixelY(static_cast<float>(Y() - half)),
-            scaler.MMToPixelX(static_cast<float>(X() + half)), scaler.MMToPixelY(static_cast<float>(Y() + half))};
+    return {
+        scaler.MMToPixelX(static_cast<float>(X() - half)), scaler.MMToPixelY(static_cast<float>(Y() - half)),
+        scaler.MMToPixelX(static_cast<float>(X() + half)), scaler.MMToPixelY(static_cast<float>(Y() + half))};
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -78,8 +79,8 @@ TArcRecord TRotateText::Layout(TScaleCanvas &canvas, const QString &text) const
     TBrush brush = canvas.Brush();
     brush.style = BrushStyle::Clear;
     canvas.SetBrush(brush);
-    return LayoutCircularText(*canvas.GetSurface(), CircleBox(canvas), m_inside != 0, m_spacing, text, Angle(),
-                              UseGlyphOutlines(canvas));
+    return LayoutCircularText(*canvas.GetSurface(), CircleBox(canvas), m_inside != 0, m_spacing, text,
+                              Angle(), UseGlyphOutlines(canvas));
 }
 
 void TRotateText::Draw()

@@ -58,9 +58,9 @@ void TText::SetText(const QString &text)
 
 uint8_t TText::FontStyles() const
 {
-    return static_cast<uint8_t>((m_font.bold ? FontStyle::Bold : 0) | (m_font.italic ? FontStyle::Italic : 0)
-                                | (m_font.underline ? FontStyle::Underline : 0)
-                                | (m_font.strikeOut ? FontStyle::StrikeOut : 0));
+    return static_cast<uint8_t>(
+        (m_font.bold ? FontStyle::Bold : 0) | (m_font.italic ? FontStyle::Italic : 0) |
+        (m_font.underline ? FontStyle::Underline : 0) | (m_font.strikeOut ? FontStyle::StrikeOut : 0));
 }
 
 // --- the label's tables -------------------------------------------------------------------
@@ -98,7 +98,8 @@ QString TText::Substitute(const QString &text, const TSuchTabelle *table)
 TRect TText::TextBox(const TCustomScaler &scaler) const
 {
     return {scaler.MMToPixelX(static_cast<float>(GetLeft())), scaler.MMToPixelY(static_cast<float>(GetTop())),
-            scaler.MMToPixelX(static_cast<float>(GetRight())), scaler.MMToPixelY(static_cast<float>(GetBottom()))};
+            scaler.MMToPixelX(static_cast<float>(GetRight())),
+            scaler.MMToPixelY(static_cast<float>(GetBottom()))};
 }
 
 void TText::SelectFont(TScaleCanvas &canvas) const
@@ -214,8 +215,8 @@ bool TText::HitTest(const QPoint &point)
     const QPoint p = m_transform.InverseTransform(point);
     m_transform.SetCenter(X(), Y());
     const TRect &e = m_extent;
-    return p.x() >= std::min(e.left, e.right) && p.x() <= std::max(e.left, e.right)
-           && p.y() >= std::min(e.top, e.bottom) && p.y() <= std::max(e.top, e.bottom);
+    return p.x() >= std::min(e.left, e.right) && p.x() <= std::max(e.left, e.right) &&
+           p.y() >= std::min(e.top, e.bottom) && p.y() <= std::max(e.top, e.bottom);
 }
 
 // --- style setters --------------------------------------------------------------------------

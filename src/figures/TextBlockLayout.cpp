@@ -106,7 +106,8 @@ LineSpan BreakLine(const QString &text, const MeasuredText &m, qsizetype start, 
         if (fit > start && fit < n && text.at(fit).isLowSurrogate() && text.at(fit - 1).isHighSurrogate())
             --fit;
         lineEnd = fit;
-        line.end = fit < n && IsBreak(text.at(fit)) ? LineEnd::Break : (fit >= n ? LineEnd::TextEnd : LineEnd::Wrapped);
+        line.end = fit < n && IsBreak(text.at(fit)) ? LineEnd::Break
+                                                    : (fit >= n ? LineEnd::TextEnd : LineEnd::Wrapped);
         break;
     }
     line.next = lineEnd;
@@ -188,8 +189,8 @@ TTextBlockResult Layout(Surface &surface, const QString &text, const MeasuredTex
 
     // Vertical placement from a measuring run.
     if (flags & (tbMiddle | tbBottom)) {
-        const TTextBlockResult block =
-            Layout(surface, text, measured, box, (flags & ~(tbMiddle | tbBottom)) | tbMeasureOnly | tbTop, angle);
+        const TTextBlockResult block = Layout(
+            surface, text, measured, box, (flags & ~(tbMiddle | tbBottom)) | tbMeasureOnly | tbTop, angle);
         if (flags & tbMiddle)
             box.top = ToInt(box.top + (static_cast<long long>(box.bottom) - box.top - block.UsedHeight) / 2);
         else
@@ -245,7 +246,8 @@ TTextBlockResult Layout(Surface &surface, const QString &text, const MeasuredTex
             else
                 extent.Add(x, y, x + line.width, y + lineHeight);
             if (line.length > 0)
-                DrawLine(surface, text.mid(line.start, line.length), RotatePointInt(QPoint(ToInt(x), ToInt(y)), centre, angle),
+                DrawLine(surface, text.mid(line.start, line.length),
+                         RotatePointInt(QPoint(ToInt(x), ToInt(y)), centre, angle),
                          justified ? ToInt(boxWidth - line.width) : 0, justified ? line.gaps : 0, printer);
         }
 
@@ -292,7 +294,8 @@ unsigned TextBlockFlagsFor(int horizontalAlignment, int verticalAlignment)
 {
     static constexpr unsigned horizontal[] = {tbLeft, tbCenter, tbRight, tbJustify};
     static constexpr unsigned vertical[] = {tbTop, tbMiddle, tbBottom};
-    const unsigned h = horizontalAlignment >= 0 && horizontalAlignment <= 3 ? horizontal[horizontalAlignment] : tbLeft;
+    const unsigned h =
+        horizontalAlignment >= 0 && horizontalAlignment <= 3 ? horizontal[horizontalAlignment] : tbLeft;
     const unsigned v = verticalAlignment >= 0 && verticalAlignment <= 2 ? vertical[verticalAlignment] : tbTop;
     return h | v;
 }

@@ -70,7 +70,6 @@ public:
     // The family the font really resolves to ("Arial" -> "Liberation Sans").
     QString ResolvedFamily(const QFont &font) const;
 
-
     // The design metrics of the face the font resolves to (size does not
     // matter); cached per face and style.
     FontDesignMetrics DesignMetrics(const QFont &font) const;

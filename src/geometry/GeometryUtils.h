@@ -20,13 +20,25 @@ QPoint InterpolatePoint(const QPoint &p, const QPoint &q, double t);
 int ClampInt(int v, int lo, int hi);
 double ClampFloat(double v, double lo, double hi);
 
-inline QPoint AddPoint(const QPoint &a, const QPoint &b) { return a + b; }
-inline QPoint SubtractPoint(const QPoint &a, const QPoint &b) { return a - b; }
+inline QPoint AddPoint(const QPoint &a, const QPoint &b)
+{
+    return a + b;
+}
+inline QPoint SubtractPoint(const QPoint &a, const QPoint &b)
+{
+    return a - b;
+}
 // Adds (dx, dy) to points 0 ... lastIndex (bounded by the span).
 void OffsetPoints(std::span<QPoint> points, int lastIndex, int dx, int dy);
 
-inline int RectWidth(const TRect &r) { return r.right - r.left; }
-inline int RectHeight(const TRect &r) { return r.bottom - r.top; }
+inline int RectWidth(const TRect &r)
+{
+    return r.right - r.left;
+}
+inline int RectHeight(const TRect &r)
+{
+    return r.bottom - r.top;
+}
 
 // Turns p about centre by angle degrees, rounding half to even. The sine and
 // cosine of the last angle are cached.

@@ -178,10 +178,10 @@ void QPainterSurface::Init(std::optional<SurfaceTarget> target)
     if (!Ready())
         return;
     QPaintDevice *device = m_painter->device();
-    const QPaintEngine::Type engine = m_painter->paintEngine() ? m_painter->paintEngine()->type()
-                                                               : QPaintEngine::Raster;
-    m_raster = engine == QPaintEngine::Raster || engine == QPaintEngine::OpenGL ||
-               engine == QPaintEngine::OpenGL2;
+    const QPaintEngine::Type engine =
+        m_painter->paintEngine() ? m_painter->paintEngine()->type() : QPaintEngine::Raster;
+    m_raster =
+        engine == QPaintEngine::Raster || engine == QPaintEngine::OpenGL || engine == QPaintEngine::OpenGL2;
     m_caps.vector = !m_raster;
     m_caps.dpiX = device->logicalDpiX();
     m_caps.dpiY = device->logicalDpiY();
@@ -422,7 +422,8 @@ void QPainterSurface::PaintRuns(const QVector<QRect> &runs, const QBrush &brush)
     m_painter->drawRects(runs);
 }
 
-void QPainterSurface::StrokeFigures(const std::vector<std::vector<QPoint>> &figures, const std::vector<bool> &closed)
+void QPainterSurface::StrokeFigures(const std::vector<std::vector<QPoint>> &figures,
+                                    const std::vector<bool> &closed)
 {
     if (!PenVisible() || !Ready())
         return;
@@ -430,7 +431,8 @@ void QPainterSurface::StrokeFigures(const std::vector<std::vector<QPoint>> &figu
     if (!ApplyRop(GetRop2()))
         return;
     const QColor color = Pen().color.ToQColor();
-    const bool opaqueGaps = Pen().style != PenStyle::Solid && GetBkMode() == BkMode::Opaque && !BkColor().IsNone();
+    const bool opaqueGaps =
+        Pen().style != PenStyle::Solid && GetBkMode() == BkMode::Opaque && !BkColor().IsNone();
     if (IsCosmetic()) {
         if (m_raster) {
             // Opaque copies with transparent gaps under a clip of at most one
@@ -457,7 +459,8 @@ void QPainterSurface::StrokeFigures(const std::vector<std::vector<QPoint>> &figu
         }
         m_painter->setBrush(Qt::NoBrush);
         for (int pass = opaqueGaps ? 0 : 1; pass < 2; ++pass) {
-            m_painter->setPen(pass == 0 ? CosmeticVectorPen(BkColor().ToQColor(), false) : CosmeticVectorPen(color, true));
+            m_painter->setPen(pass == 0 ? CosmeticVectorPen(BkColor().ToQColor(), false)
+                                        : CosmeticVectorPen(color, true));
             for (size_t i = 0; i < figures.size(); ++i) {
                 QPolygonF poly;
                 for (const QPoint &p : figures[i])
@@ -696,7 +699,8 @@ void QPainterSurface::Ellipse(const TRect &rect)
             QVector<QRect> runs;
             for (size_t i = 0; i < rows.first.size(); ++i)
                 if (rows.last[i] > rows.first[i])
-                    runs.append(QRect(rows.first[i], rows.top + static_cast<int>(i), rows.last[i] - rows.first[i], 1));
+                    runs.append(QRect(rows.first[i], rows.top + static_cast<int>(i),
+                                      rows.last[i] - rows.first[i], 1));
             PaintRuns(runs, brush);
         } else {
             m_painter->setPen(Qt::NoPen);
@@ -870,7 +874,8 @@ void QPainterSurface::ExtTextOut(int x, int y, uint32_t options, const TRect *re
     DrawTextRun(run, text, options, rect);
 }
 
-void QPainterSurface::DrawTextRun(const TextRun &run, const QString &text, uint32_t options, const TRect *rect)
+void QPainterSurface::DrawTextRun(const TextRun &run, const QString &text, uint32_t options,
+                                  const TRect *rect)
 {
     SyncClip();
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -975,8 +980,8 @@ void QPainterSurface::DrawTextRun(const TextRun &run, const QString &text, uint3
             const int thickness = std::max(1, Rounding::RoundHalfEven(fm.lineWidth()));
             QVector<QRectF> lines;
             if (Font().underline)
-                lines.append(QRectF(run.startX, run.baselineY + Rounding::RoundHalfEven(fm.underlinePos()), run.width,
-                                    thickness));
+                lines.append(QRectF(run.startX, run.baselineY + Rounding::RoundHalfEven(fm.underlinePos()),
+                                    run.width, thickness));
             if (Font().strikeOut)
                 lines.append(QRectF(run.startX, run.baselineY - Rounding::RoundHalfEven(fm.strikeOutPos()),
                                     run.width, thickness));
@@ -1058,7 +1063,8 @@ bool QPainterSurface::DirectStretch(const QRect &dest, const QImage &image, cons
     };
     std::vector<int> columns(static_cast<size_t>(box.width()));
     for (int x = box.left(); x <= box.right(); ++x)
-        columns[static_cast<size_t>(x - box.left())] = under(x, dest.left(), dest.width(), source.left(), source.width());
+        columns[static_cast<size_t>(x - box.left())] =
+            under(x, dest.left(), dest.width(), source.left(), source.width());
     for (const QRect &r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const int sy = under(y, dest.top(), dest.height(), source.top(), source.height());

@@ -124,5 +124,5 @@ private:
     bool m_clipValid = false;
     std::optional<Region> m_appliedClip;
     QRegion m_appliedClipRegion; // m_appliedClip as the raster engine's region
-    PolygonScanner m_scanner; // its memory kept from figure to figure
+    PolygonScanner m_scanner;    // its memory kept from figure to figure
 };

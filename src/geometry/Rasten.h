@@ -7,7 +7,7 @@
 
 namespace Rasten {
 
-void SetGridSpacing(double mm);   // exactly 0 becomes 0.1 mm
+void SetGridSpacing(double mm);    // exactly 0 becomes 0.1 mm
 void SetAngleStep(double degrees); // exactly 0 becomes 0.2 degrees
 double GridSpacing();
 double AngleStep();

@@ -15,19 +15,20 @@ bool SameState(const SurfaceState &a, const SurfaceState &b)
 {
     return a.pen == b.pen && a.brush == b.brush && a.font == b.font && a.textColor == b.textColor &&
            a.bkColor == b.bkColor && a.bkMode == b.bkMode && a.textAlign == b.textAlign &&
-           a.justifyExtra == b.justifyExtra && a.justifyBreaks == b.justifyBreaks && a.charExtra == b.charExtra &&
-           a.fillMode == b.fillMode && a.rop2 == b.rop2 && a.copyMode == b.copyMode &&
-           a.stretchMode == b.stretchMode && a.currentPosition == b.currentPosition && SameClip(a.clip, b.clip);
+           a.justifyExtra == b.justifyExtra && a.justifyBreaks == b.justifyBreaks &&
+           a.charExtra == b.charExtra && a.fillMode == b.fillMode && a.rop2 == b.rop2 &&
+           a.copyMode == b.copyMode && a.stretchMode == b.stretchMode &&
+           a.currentPosition == b.currentPosition && SameClip(a.clip, b.clip);
 }
 
 } // namespace
 
 bool SurfaceRecord::SameAs(const SurfaceRecord &o) const
 {
-    return kind == o.kind && points == o.points && counts == o.counts && rect == o.rect && hasRect == o.hasRect &&
-           brush == o.brush && region.Path() == o.region.Path() && width == o.width && height == o.height &&
-           options == o.options && text == o.text && dx == o.dx && image.cacheKey() == o.image.cacheKey() &&
-           source == o.source && SameState(state, o.state);
+    return kind == o.kind && points == o.points && counts == o.counts && rect == o.rect &&
+           hasRect == o.hasRect && brush == o.brush && region.Path() == o.region.Path() && width == o.width &&
+           height == o.height && options == o.options && text == o.text && dx == o.dx &&
+           image.cacheKey() == o.image.cacheKey() && source == o.source && SameState(state, o.state);
 }
 
 bool SurfaceRecord::Draws() const
@@ -414,8 +415,8 @@ void RecordingSurface::Play(const SurfaceRecord &r, Surface &target)
         break;
     case K::ExtTextOut:
         if (!r.points.empty())
-            target.ExtTextOut(r.points[0].x(), r.points[0].y(), r.options, r.hasRect ? &r.rect : nullptr, r.text,
-                              r.dx);
+            target.ExtTextOut(r.points[0].x(), r.points[0].y(), r.options, r.hasRect ? &r.rect : nullptr,
+                              r.text, r.dx);
         break;
     case K::StretchImage:
         target.StretchImage(r.rect, r.image, r.source);

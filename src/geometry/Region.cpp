@@ -186,8 +186,9 @@ QRegion Rasterise(const QPainterPath &path)
     for (size_t k = 0; k + 1 < ys.size(); ++k) {
         const double top = ys[k], bottom = ys[k + 1];
         // Keep the edges that span this band.
-        active.erase(std::remove_if(active.begin(), active.end(), [&](const Edge *e) { return e->y1 <= top; }),
-                     active.end());
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [&](const Edge *e) { return e->y1 <= top; }),
+            active.end());
         while (next < byTop.size() && byTop[next]->y0 <= top) {
             if (byTop[next]->y1 > top)
                 active.push_back(byTop[next]);

@@ -178,8 +178,8 @@ TRect Surface::ClipBox() const
     if (!m_state.clip)
         return device;
     const TRect c = m_state.clip->Bounds();
-    const TRect box(std::max(c.left, device.left), std::max(c.top, device.top), std::min(c.right, device.right),
-                    std::min(c.bottom, device.bottom));
+    const TRect box(std::max(c.left, device.left), std::max(c.top, device.top),
+                    std::min(c.right, device.right), std::min(c.bottom, device.bottom));
     return box.IsEmpty() ? TRect() : box;
 }
 
@@ -376,9 +376,8 @@ TextRun Surface::LayoutText(int x, int y, const QString &text, std::span<const i
         else if ((align & TextAlign::HorizontalMask) == TextAlign::Right)
             along = -run.width;
         const double rad = run.angle * M_PI / 180.0;
-        run.newCurrentPosition =
-            run.origin + QPoint(Rounding::RoundHalfEven(along * std::cos(rad)),
-                                Rounding::RoundHalfEven(-along * std::sin(rad)));
+        run.newCurrentPosition = run.origin + QPoint(Rounding::RoundHalfEven(along * std::cos(rad)),
+                                                     Rounding::RoundHalfEven(-along * std::sin(rad)));
     }
     return run;
 }

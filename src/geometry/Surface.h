@@ -36,7 +36,14 @@ struct TPen {
 
 enum class BrushStyle { Solid, Clear, Hatch, Image };
 // GDI's HS_HORIZONTAL ... HS_DIAGCROSS.
-enum class HatchStyle { Horizontal = 0, Vertical = 1, FDiagonal = 2, BDiagonal = 3, Cross = 4, DiagCross = 5 };
+enum class HatchStyle {
+    Horizontal = 0,
+    Vertical = 1,
+    FDiagonal = 2,
+    BDiagonal = 3,
+    Cross = 4,
+    DiagCross = 5
+};
 
 struct TBrush {
     BrushStyle style = BrushStyle::Solid;
@@ -45,7 +52,8 @@ struct TBrush {
     QImage image; // pattern for BrushStyle::Image
     bool operator==(const TBrush &o) const
     {
-        return style == o.style && color == o.color && hatch == o.hatch && image.cacheKey() == o.image.cacheKey();
+        return style == o.style && color == o.color && hatch == o.hatch &&
+               image.cacheKey() == o.image.cacheKey();
     }
 };
 
@@ -94,12 +102,12 @@ enum class BkMode { Transparent = 1, Opaque = 2 };
 // degrees counter-clockwise about it, x runs along the text, y downwards.
 struct TextRun {
     QPoint origin;
-    double angle = 0.0;          // escapement / 10
-    int startX = 0;              // where the first character starts
-    int baselineY = 0;           // the baseline, from the vertical alignment
-    QVector<int> advances;       // per UTF-16 unit (the second half of a pair gets 0)
-    int width = 0;               // sum of the advances
-    int ascent = 0;              // GDI ascent and descent of the font
+    double angle = 0.0;    // escapement / 10
+    int startX = 0;        // where the first character starts
+    int baselineY = 0;     // the baseline, from the vertical alignment
+    QVector<int> advances; // per UTF-16 unit (the second half of a pair gets 0)
+    int width = 0;         // sum of the advances
+    int ascent = 0;        // GDI ascent and descent of the font
     int descent = 0;
     bool updatesCurrentPosition = false;
     QPoint newCurrentPosition;

@@ -53,5 +53,5 @@ struct TAdjustHandleBlock {
 
 // The handle's place on the page for a box with centre (cx, cy), width w,
 // height h, before the box's angle is applied.
-void AdjustHandlePosition(const TAdjustHandle &handle, double cx, double cy, double w, double h,
-                          double &x, double &y);
+void AdjustHandlePosition(const TAdjustHandle &handle, double cx, double cy, double w, double h, double &x,
+                          double &y);

@@ -17,15 +17,51 @@ public:
     float PixelToMMY(int py) const;
     float PixelToMMLength(float pixels) const;
 
-    void SetOriginX(int v) { m_originX = v; Recalc(); }
-    void SetOriginY(int v) { m_originY = v; Recalc(); }
-    void SetOffsetX(float mm) { m_offsetX = mm; Recalc(); }
-    void SetOffsetY(float mm) { m_offsetY = mm; Recalc(); }
-    void SetDeviceOffsetX(int v) { m_deviceOffsetX = v; Recalc(); }
-    void SetDeviceOffsetY(int v) { m_deviceOffsetY = v; Recalc(); }
-    void SetPixelsPerMMX(float v) { m_pixelsPerMMX = v; Recalc(); }
-    void SetPixelsPerMMY(float v) { m_pixelsPerMMY = v; Recalc(); }
-    void SetZoom(float v) { m_zoom = v; Recalc(); }
+    void SetOriginX(int v)
+    {
+        m_originX = v;
+        Recalc();
+    }
+    void SetOriginY(int v)
+    {
+        m_originY = v;
+        Recalc();
+    }
+    void SetOffsetX(float mm)
+    {
+        m_offsetX = mm;
+        Recalc();
+    }
+    void SetOffsetY(float mm)
+    {
+        m_offsetY = mm;
+        Recalc();
+    }
+    void SetDeviceOffsetX(int v)
+    {
+        m_deviceOffsetX = v;
+        Recalc();
+    }
+    void SetDeviceOffsetY(int v)
+    {
+        m_deviceOffsetY = v;
+        Recalc();
+    }
+    void SetPixelsPerMMX(float v)
+    {
+        m_pixelsPerMMX = v;
+        Recalc();
+    }
+    void SetPixelsPerMMY(float v)
+    {
+        m_pixelsPerMMY = v;
+        Recalc();
+    }
+    void SetZoom(float v)
+    {
+        m_zoom = v;
+        Recalc();
+    }
 
     // Device kinds of InitForDevice.
     enum DeviceKind { kUnitDevice = 0, kScreenDevice = 1, kPrinterDevice = 2 };
@@ -81,5 +117,4 @@ private:
 };
 
 // The scaler with nothing added.
-class TScaler : public TCustomScaler {
-};
+class TScaler : public TCustomScaler {};

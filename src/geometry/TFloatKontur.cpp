@@ -57,7 +57,8 @@ void TFloatKontur::Clear()
 // tolerance of the chord a-b, then appends b. Depth bounds the work per
 // segment; a non-finite middle point counts as flat.
 template <typename Eval>
-void TFloatKontur::Subdivide(const Eval &eval, float ta, float tb, const TSinglePoint &a, const TSinglePoint &b)
+void TFloatKontur::Subdivide(const Eval &eval, float ta, float tb, const TSinglePoint &a,
+                             const TSinglePoint &b)
 {
     ++m_depth;
     const float tm = ta + (tb - ta) * 0.5f;
@@ -97,10 +98,11 @@ void TFloatKontur::CubicTo(float c1x, float c1y, float c2x, float c2y, float x, 
 void TFloatKontur::RoundTo(float cornerX, float cornerY, float x, float y)
 {
     const TSinglePoint p0 = StartPoint();
-    const TSinglePoint p[4] = {p0,
-                               {p0.x + (cornerX - p0.x) * kRoundFactor, p0.y + (cornerY - p0.y) * kRoundFactor},
-                               {x + (cornerX - x) * kRoundFactor, y + (cornerY - y) * kRoundFactor},
-                               {x, y}};
+    const TSinglePoint p[4] = {
+        p0,
+        {p0.x + (cornerX - p0.x) * kRoundFactor, p0.y + (cornerY - p0.y) * kRoundFactor},
+        {x + (cornerX - x) * kRoundFactor, y + (cornerY - y) * kRoundFactor},
+        {x, y}};
     BezierTo(p);
 }
 

@@ -67,9 +67,8 @@ Region TPolyPolygonData::CreateUnionRegion() const
     Region result;
     size_t start = 0;
     for (int n : m_counts) {
-        const Region one =
-            Region::FromPolygon(std::span<const QPoint>(m_points).subspan(start, static_cast<size_t>(n)),
-                                FillRule::Alternate);
+        const Region one = Region::FromPolygon(
+            std::span<const QPoint>(m_points).subspan(start, static_cast<size_t>(n)), FillRule::Alternate);
         result = result.IsEmpty() ? one : result.Or(one);
         start += static_cast<size_t>(n);
     }

@@ -6,7 +6,8 @@ TSaveCanvas::TSaveCanvas()
 {
     // Entries of a surface that dies without its restore must not hand
     // stale state to a new surface at the same address.
-    Surface::SetDestroyHook([](const Surface *surface) { TSaveCanvas::Instance().SurfaceDestroyed(surface); });
+    Surface::SetDestroyHook(
+        [](const Surface *surface) { TSaveCanvas::Instance().SurfaceDestroyed(surface); });
 }
 
 TSaveCanvas::~TSaveCanvas()

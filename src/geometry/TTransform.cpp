@@ -55,7 +55,7 @@ QPointF TTransform::Transform(double x, double y) const
 
 QPoint TTransform::InverseTransform(const QPoint &p)
 {
-    const double (&m)[3][3] = m_m;
+    const double(&m)[3][3] = m_m;
     // Cofactors of M; the inverse is their transpose divided by det M.
     const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
     const double c01 = -(m[1][0] * m[2][2] - m[1][2] * m[2][0]);

@@ -22,7 +22,8 @@ uint16_t U16(std::span<const uint8_t> d, size_t at)
 }
 uint32_t U32(std::span<const uint8_t> d, size_t at)
 {
-    return uint32_t(d[at]) | (uint32_t(d[at + 1]) << 8) | (uint32_t(d[at + 2]) << 16) | (uint32_t(d[at + 3]) << 24);
+    return uint32_t(d[at]) | (uint32_t(d[at + 1]) << 8) | (uint32_t(d[at + 2]) << 16) |
+           (uint32_t(d[at + 3]) << 24);
 }
 
 struct Masks {
@@ -95,7 +96,8 @@ bool ReadHeader(std::span<const uint8_t> data, Header &h, PackedDib::ColorUsage 
             const size_t n = info.compression == kBiBitfields ? 12 : 16;
             if (data.size() < pos + n)
                 return false;
-            h.masks = {U32(data, pos), U32(data, pos + 4), U32(data, pos + 8), n == 16 ? U32(data, pos + 12) : 0};
+            h.masks = {U32(data, pos), U32(data, pos + 4), U32(data, pos + 8),
+                       n == 16 ? U32(data, pos + 12) : 0};
             h.hasMasks = true;
             pos += n;
         }
@@ -210,14 +212,23 @@ QImage DecodeRows(const Header &h, std::span<const uint8_t> bits)
         QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(info.bottomUp ? info.height - 1 - r : r));
         for (int x = 0; x < info.width; ++x) {
             switch (bpp) {
-            case 1: out[x] = h.colors[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-            case 4: out[x] = h.colors[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15]; break;
-            case 8: out[x] = h.colors[row[x]]; break;
-            case 24: out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+            case 1:
+                out[x] = h.colors[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                out[x] = h.colors[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+                break;
+            case 8:
+                out[x] = h.colors[row[x]];
+                break;
+            case 24:
+                out[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                break;
             default: {
                 const uint32_t v = bpp == 16 ? uint32_t(row[2 * x] | (row[2 * x + 1] << 8))
                                              : uint32_t(row[4 * x]) | (uint32_t(row[4 * x + 1]) << 8) |
-                                                   (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 3]) << 24);
+                                                   (uint32_t(row[4 * x + 2]) << 16) |
+                                                   (uint32_t(row[4 * x + 3]) << 24);
                 const int a = alpha ? ca.Get(v) : 255;
                 anyAlpha = anyAlpha || a != 0;
                 out[x] = qRgba(cr.Get(v), cg.Get(v), cb.Get(v), a);
@@ -254,7 +265,8 @@ QImage DecodeRle(const Header &h, std::span<const uint8_t> bits)
     int64_t y = 0; // from the bottom
     auto put = [&](int index) {
         if (x >= 0 && x < info.width && y >= 0 && y < info.height) {
-            reinterpret_cast<QRgb *>(image.scanLine(static_cast<int>(info.height - 1 - y)))[x] = h.colors[index];
+            reinterpret_cast<QRgb *>(image.scanLine(static_cast<int>(info.height - 1 - y)))[x] =
+                h.colors[index];
         }
         ++x;
     };
@@ -330,8 +342,9 @@ QImage Decode(std::span<const uint8_t> data, PackedDibInfo *info, ColorUsage usa
 
 QImage Decode(const QByteArray &data, PackedDibInfo *info, ColorUsage usage, int64_t maxPixels)
 {
-    return Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size())),
-                  info, usage, maxPixels);
+    return Decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size())),
+        info, usage, maxPixels);
 }
 
 QImage Decode(std::span<const uint8_t> header, std::span<const uint8_t> bits, PackedDibInfo *info,

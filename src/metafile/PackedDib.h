@@ -14,8 +14,8 @@
 
 struct PackedDibInfo {
     int width = 0;
-    int height = 0;           // always positive; see bottomUp
-    bool bottomUp = true;     // rows stored from the bottom (a positive height)
+    int height = 0;       // always positive; see bottomUp
+    bool bottomUp = true; // rows stored from the bottom (a positive height)
     int bitCount = 0;
     uint32_t compression = 0; // BI_RGB 0, BI_RLE8 1, BI_RLE4 2, BI_BITFIELDS 3, BI_JPEG 4, BI_PNG 5
     int headerSize = 0;       // 12, 40, 52, 56, 108 or 124
@@ -36,19 +36,17 @@ enum class ColorUsage { Rgb = 0, PaletteIndexes = 1 };
 
 // Reads the header, masks and colour table size of a packed DIB; false when
 // they are damaged or do not fit.
-bool ReadInfo(std::span<const uint8_t> data, PackedDibInfo &info,
-              ColorUsage usage = ColorUsage::Rgb);
+bool ReadInfo(std::span<const uint8_t> data, PackedDibInfo &info, ColorUsage usage = ColorUsage::Rgb);
 
 // A packed DIB: header, masks, colour table and bits in one block.
 QImage Decode(std::span<const uint8_t> data, PackedDibInfo *info = nullptr,
               ColorUsage usage = ColorUsage::Rgb, int64_t maxPixels = kDefaultMaxPixels);
-QImage Decode(const QByteArray &data, PackedDibInfo *info = nullptr,
-              ColorUsage usage = ColorUsage::Rgb, int64_t maxPixels = kDefaultMaxPixels);
+QImage Decode(const QByteArray &data, PackedDibInfo *info = nullptr, ColorUsage usage = ColorUsage::Rgb,
+              int64_t maxPixels = kDefaultMaxPixels);
 
 // Header (with masks and colour table) and bits in separate blocks, as the
 // enhanced metafile's bitmap records keep them.
-QImage Decode(std::span<const uint8_t> header, std::span<const uint8_t> bits,
-              PackedDibInfo *info = nullptr, ColorUsage usage = ColorUsage::Rgb,
-              int64_t maxPixels = kDefaultMaxPixels);
+QImage Decode(std::span<const uint8_t> header, std::span<const uint8_t> bits, PackedDibInfo *info = nullptr,
+              ColorUsage usage = ColorUsage::Rgb, int64_t maxPixels = kDefaultMaxPixels);
 
 } // namespace PackedDib

@@ -101,9 +101,7 @@ int TCustomZKMetaFile::Width() const
     return std::max(1, static_cast<int>(std::min<int64_t>(std::abs(int64_t(f.right) - f.left), INT32_MAX)));
 }
 
-void TCustomZKMetaFile::LoadFromBytes(const QByteArray &)
-{
-}
+void TCustomZKMetaFile::LoadFromBytes(const QByteArray &) {}
 
 QByteArray TCustomZKMetaFile::SaveToBytes() const
 {
@@ -150,21 +148,13 @@ void TCustomZKMetaFile::SaveToFile(const QString &name) const
         throw EWriteError(MetaFileMessages::CannotSave(name));
 }
 
-void TCustomZKMetaFile::CopyToClipboard()
-{
-}
+void TCustomZKMetaFile::CopyToClipboard() {}
 
-void TCustomZKMetaFile::PasteFromClipboard()
-{
-}
+void TCustomZKMetaFile::PasteFromClipboard() {}
 
-void TCustomZKMetaFile::LoadFromHandle(const QByteArray &)
-{
-}
+void TCustomZKMetaFile::LoadFromHandle(const QByteArray &) {}
 
-void TCustomZKMetaFile::PlayOn(Surface &, int, int, int, int, float)
-{
-}
+void TCustomZKMetaFile::PlayOn(Surface &, int, int, int, int, float) {}
 
 void TCustomZKMetaFile::PlayOn(Surface &surface, const TRect &box, float angle)
 {

@@ -105,10 +105,17 @@ void TMetaPlayer::SelectObject(int index)
     if (!object)
         return;
     switch (object->type) {
-    case TMetaObject::Type::Pen: m_surface.SetPen(object->pen); break;
-    case TMetaObject::Type::Brush: m_surface.SetBrush(object->brush); break;
-    case TMetaObject::Type::Font: m_surface.SetFont(object->font); break;
-    default: break; // region placeholders and palettes change nothing
+    case TMetaObject::Type::Pen:
+        m_surface.SetPen(object->pen);
+        break;
+    case TMetaObject::Type::Brush:
+        m_surface.SetBrush(object->brush);
+        break;
+    case TMetaObject::Type::Font:
+        m_surface.SetFont(object->font);
+        break;
+    default:
+        break; // region placeholders and palettes change nothing
     }
 }
 
@@ -133,21 +140,43 @@ void TMetaPlayer::SelectStockObject(int number)
         m_surface.SetPen(p);
     };
     switch (number) {
-    case 0: grey(255); break;
-    case 1: grey(192); break;
-    case 2: grey(128); break;
-    case 3: grey(64); break;
-    case 4: grey(0); break;
+    case 0:
+        grey(255);
+        break;
+    case 1:
+        grey(192);
+        break;
+    case 2:
+        grey(128);
+        break;
+    case 3:
+        grey(64);
+        break;
+    case 4:
+        grey(0);
+        break;
     case 5: {
         TBrush b;
         b.style = BrushStyle::Clear;
         m_surface.SetBrush(b);
         break;
     }
-    case 6: pen(PenStyle::Solid, 255); break;
-    case 7: pen(PenStyle::Solid, 0); break;
-    case 8: pen(PenStyle::Null, 0); break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: {
+    case 6:
+        pen(PenStyle::Solid, 255);
+        break;
+    case 7:
+        pen(PenStyle::Solid, 0);
+        break;
+    case 8:
+        pen(PenStyle::Null, 0);
+        break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17: {
         LogFont f;
         if (number == 10 || number == 11 || number == 16)
             f.faceName = QStringLiteral("Courier New");
@@ -158,9 +187,14 @@ void TMetaPlayer::SelectStockObject(int number)
         m_surface.SetFont(f);
         break;
     }
-    case 18: grey(255); break; // DC_BRUSH
-    case 19: pen(PenStyle::Solid, 0); break; // DC_PEN
-    default: break;
+    case 18:
+        grey(255);
+        break; // DC_BRUSH
+    case 19:
+        pen(PenStyle::Solid, 0);
+        break; // DC_PEN
+    default:
+        break;
     }
 }
 
@@ -180,12 +214,16 @@ TBrush TMetaPlayer::MakeBrush(uint32_t style, uint32_t colorRef, uint32_t hatch,
     TBrush brush;
     brush.color = TColor::FromRef(colorRef & 0x00FFFFFFu);
     switch (style) {
-    case 1: brush.style = BrushStyle::Clear; break;
+    case 1:
+        brush.style = BrushStyle::Clear;
+        break;
     case 2:
         brush.style = BrushStyle::Hatch;
         brush.hatch = hatch <= 5 ? static_cast<HatchStyle>(hatch) : HatchStyle::Horizontal;
         break;
-    case 3: case 5: case 6:
+    case 3:
+    case 5:
+    case 6:
         if (!pattern.isNull()) {
             brush.style = BrushStyle::Image;
             brush.image = pattern;
@@ -193,7 +231,9 @@ TBrush TMetaPlayer::MakeBrush(uint32_t style, uint32_t colorRef, uint32_t hatch,
             brush.style = BrushStyle::Solid;
         }
         break;
-    default: brush.style = BrushStyle::Solid; break;
+    default:
+        brush.style = BrushStyle::Solid;
+        break;
     }
     return brush;
 }
@@ -213,7 +253,8 @@ LogFont TMetaPlayer::MakeFont(LogFont record)
     font.height = scaled(record.height, sy);
     if (record.width != 0) {
         font.width = std::abs(scaled(record.width, sx));
-    } else if (sy > 0.0 && std::abs(sx - sy) > 1e-3 * std::max(sx, sy) && std::abs(font.height) <= MaxFontPixels()) {
+    } else if (sy > 0.0 && std::abs(sx - sy) > 1e-3 * std::max(sx, sy) &&
+               std::abs(font.height) <= MaxFontPixels()) {
         // Stretched unevenly: the font's own average width at the device
         // height, stretched by the ratio of the scales.
         const LogFont previous = m_surface.Font();
@@ -227,7 +268,8 @@ LogFont TMetaPlayer::MakeFont(LogFont record)
     font.escapement = TenthsInTurn(record.escapement);
     font.orientation = TenthsInTurn(record.orientation);
     if (m_mapping.angle != 0.0f) {
-        const int turn = TenthsInTurn(static_cast<int>(std::lround(std::fmod(double(m_mapping.angle), 360.0) * 10.0)));
+        const int turn =
+            TenthsInTurn(static_cast<int>(std::lround(std::fmod(double(m_mapping.angle), 360.0) * 10.0)));
         font.escapement = TenthsInTurn(font.escapement - turn);
         font.orientation = TenthsInTurn(font.orientation - turn);
     }
@@ -320,8 +362,8 @@ struct FloatBox {
     bool Usable() const
     {
         const double limit = 4.0 * kCoordLimit;
-        return std::abs(left) <= limit && std::abs(top) <= limit && std::abs(right) <= limit
-               && std::abs(bottom) <= limit;
+        return std::abs(left) <= limit && std::abs(top) <= limit && std::abs(right) <= limit &&
+               std::abs(bottom) <= limit;
     }
 };
 
@@ -413,7 +455,8 @@ void TMetaPlayer::Rectangle(int left, int top, int right, int bottom)
 {
     if (Unturned()) {
         const FloatBox b = DeviceBox(m_mapping, left, top, right, bottom);
-        m_surface.Rectangle(TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom)));
+        m_surface.Rectangle(
+            TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom)));
         return;
     }
     m_surface.Polygon(RectCorners(left, top, right, bottom));
@@ -437,7 +480,8 @@ void TMetaPlayer::Ellipse(int left, int top, int right, int bottom)
 {
     if (Unturned()) {
         const FloatBox b = DeviceBox(m_mapping, left, top, right, bottom);
-        m_surface.Ellipse(TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom)));
+        m_surface.Ellipse(
+            TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom)));
         return;
     }
     // Thirteen points: four quarter arcs from the right-hand axis point on,
@@ -454,9 +498,9 @@ void TMetaPlayer::Ellipse(int left, int top, int right, int bottom)
     const double cx = (b.left + b.right) / 2.0, cy = (b.top + b.bottom) / 2.0;
     const double kx = kEllipseControl * (b.right - b.left), ky = kEllipseControl * (b.bottom - b.top);
     const double pts[13][2] = {
-        {b.right, cy},       {b.right, cy + ky},  {cx + kx, b.bottom}, {cx, b.bottom},     {cx - kx, b.bottom},
-        {b.left, cy + ky},   {b.left, cy},        {b.left, cy - ky},   {cx - kx, b.top},   {cx, b.top},
-        {cx + kx, b.top},    {b.right, cy - ky},  {b.right, cy},
+        {b.right, cy},     {b.right, cy + ky}, {cx + kx, b.bottom}, {cx, b.bottom},   {cx - kx, b.bottom},
+        {b.left, cy + ky}, {b.left, cy},       {b.left, cy - ky},   {cx - kx, b.top}, {cx, b.top},
+        {cx + kx, b.top},  {b.right, cy - ky}, {b.right, cy},
     };
     std::vector<QPoint> points;
     points.reserve(13);
@@ -491,8 +535,8 @@ void TMetaPlayer::RoundRect(int left, int top, int right, int bottom, int width,
     } else {
         space.sx = std::max(1e-6, double(m_mapping.SizeX()));
         space.sy = std::max(1e-6, double(m_mapping.SizeY()));
-        b = {std::min(left, right) * space.sx, std::min(top, bottom) * space.sy, std::max(left, right) * space.sx,
-             std::max(top, bottom) * space.sy};
+        b = {std::min(left, right) * space.sx, std::min(top, bottom) * space.sy,
+             std::max(left, right) * space.sx, std::max(top, bottom) * space.sy};
         rw = std::abs(double(width)) * space.sx / 2.0;
         rh = std::abs(double(height)) * space.sy / 2.0;
     }
@@ -530,8 +574,8 @@ void TMetaPlayer::RoundRect(int left, int top, int right, int bottom, int width,
     m_surface.Polygon(points);
 }
 
-void TMetaPlayer::ArcShape(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
-                           int yEnd)
+void TMetaPlayer::ArcShape(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart,
+                           int xEnd, int yEnd)
 {
     OutlineSpace space{AxisAligned()};
     FloatBox b;
@@ -546,11 +590,12 @@ void TMetaPlayer::ArcShape(ArcKind kind, int left, int top, int right, int botto
     } else {
         space.sx = std::max(1e-6, double(m_mapping.SizeX()));
         space.sy = std::max(1e-6, double(m_mapping.SizeY()));
-        b = {std::min(left, right) * space.sx, std::min(top, bottom) * space.sy, std::max(left, right) * space.sx,
-             std::max(top, bottom) * space.sy};
+        b = {std::min(left, right) * space.sx, std::min(top, bottom) * space.sy,
+             std::max(left, right) * space.sx, std::max(top, bottom) * space.sy};
         sx0 = xStart * space.sx, sy0 = yStart * space.sy, ex0 = xEnd * space.sx, ey0 = yEnd * space.sy;
     }
-    if (!b.Usable() || !std::isfinite(sx0) || !std::isfinite(sy0) || !std::isfinite(ex0) || !std::isfinite(ey0))
+    if (!b.Usable() || !std::isfinite(sx0) || !std::isfinite(sy0) || !std::isfinite(ex0) ||
+        !std::isfinite(ey0))
         return;
     const double rx = (b.right - b.left) / 2.0, ry = (b.bottom - b.top) / 2.0;
     if (!(rx > 0.0) || !(ry > 0.0) || !std::isfinite(rx) || !std::isfinite(ry))
@@ -584,12 +629,16 @@ void TMetaPlayer::ArcShape(ArcKind kind, int left, int top, int right, int botto
     }
     std::reverse(points.begin(), points.end());
     switch (kind) {
-    case ArcKind::Arc: m_surface.Polyline(points); break;
+    case ArcKind::Arc:
+        m_surface.Polyline(points);
+        break;
     case ArcKind::Pie:
         points.push_back(space.aligned ? Rotated(mx, my) : Pt(mx / space.sx, my / space.sy));
         m_surface.Polygon(points);
         break;
-    case ArcKind::Chord: m_surface.Polygon(points); break;
+    case ArcKind::Chord:
+        m_surface.Polygon(points);
+        break;
     }
 }
 
@@ -622,7 +671,8 @@ void TMetaPlayer::Text(int x, int y, uint32_t options, const std::optional<TRect
     if (rect) {
         if (Unturned()) {
             const FloatBox b = DeviceBox(m_mapping, rect->left, rect->top, rect->right, rect->bottom);
-            deviceRect = TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom));
+            deviceRect =
+                TRect(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom));
         } else {
             // A turned box: the opaque background as a polygon; the clip
             // is left out.
@@ -644,7 +694,8 @@ void TMetaPlayer::Text(int x, int y, uint32_t options, const std::optional<TRect
     } else {
         options &= ~(TextOutOption::Opaque | TextOutOption::Clipped);
     }
-    const int turn = std::isfinite(worldTurn) ? static_cast<int>(std::lround(std::fmod(worldTurn, 360.0) * 10.0)) : 0;
+    const int turn =
+        std::isfinite(worldTurn) ? static_cast<int>(std::lround(std::fmod(worldTurn, 360.0) * 10.0)) : 0;
     const LogFont previous = m_surface.Font();
     if (turn != 0) {
         LogFont f = previous;
@@ -706,8 +757,8 @@ void TMetaPlayer::Blit(int left, int top, int width, int height, const QImage &i
     // The corners give the place; only the mapping's own mirroring turns the
     // picture, the rotation does not.
     const TSinglePoint ua = TransformPoint(m_mapping.unrotatedTransform, float(left), float(top));
-    const TSinglePoint uc =
-        TransformPoint(m_mapping.unrotatedTransform, float(double(left) + width), float(double(top) + height));
+    const TSinglePoint uc = TransformPoint(m_mapping.unrotatedTransform, float(double(left) + width),
+                                           float(double(top) + height));
     const bool flipX = uc.x < ua.x;
     const bool flipY = uc.y < ua.y;
     const int l = std::min(a.x(), c.x()), r = std::max(a.x(), c.x());
@@ -717,11 +768,16 @@ void TMetaPlayer::Blit(int left, int top, int width, int height, const QImage &i
     const TRect dest(flipX ? r : l, flipY ? b : t, flipX ? l : r, flipY ? t : b);
     const uint32_t previous = m_surface.GetCopyMode();
     switch (rop) {
-    case CopyMode::SrcCopy: case CopyMode::SrcPaint: case CopyMode::SrcAnd: case CopyMode::SrcInvert:
+    case CopyMode::SrcCopy:
+    case CopyMode::SrcPaint:
+    case CopyMode::SrcAnd:
+    case CopyMode::SrcInvert:
     case CopyMode::NotSrcCopy:
         m_surface.SetCopyMode(rop);
         break;
-    default: m_surface.SetCopyMode(kRopSrcCopy); break;
+    default:
+        m_surface.SetCopyMode(kRopSrcCopy);
+        break;
     }
     m_surface.StretchImage(dest, image, src);
     m_surface.SetCopyMode(previous);
@@ -741,9 +797,9 @@ void TMetaPlayer::PatBlt(int left, int top, int width, int height, uint32_t rop)
     const double r = double(left) + width, b = double(top) + height;
     if (Unturned()) {
         const FloatBox box = DeviceBox(m_mapping, left, top, r, b);
-        m_surface.FillRect(TRect(RoundClamp(box.left), RoundClamp(box.top), RoundClamp(box.right),
-                                 RoundClamp(box.bottom)),
-                           brush);
+        m_surface.FillRect(
+            TRect(RoundClamp(box.left), RoundClamp(box.top), RoundClamp(box.right), RoundClamp(box.bottom)),
+            brush);
         return;
     }
     m_surface.SaveState();
@@ -830,8 +886,8 @@ Region TMetaPlayer::Bounded(const Region &region) const
         return region;
     const int m = RegionMargin();
     const QRectF bounds = region.Path().controlPointRect();
-    if (bounds.left() >= -m && bounds.top() >= -m && bounds.right() <= size.width() + m
-        && bounds.bottom() <= size.height() + m)
+    if (bounds.left() >= -m && bounds.top() >= -m && bounds.right() <= size.width() + m &&
+        bounds.bottom() <= size.height() + m)
         return region;
     // Each outline clipped to the box on its own (Qt's path intersection
     // loses its way with coordinates this far apart); inside the box every
@@ -851,7 +907,8 @@ Region TMetaPlayer::Bounded(const Region &region) const
             auto cut = [&](const QPointF &a, const QPointF &b) {
                 const double av = vertical ? a.x() : a.y(), bv = vertical ? b.x() : b.y();
                 const double t = (limit - av) / (bv - av);
-                return vertical ? QPointF(limit, a.y() + t * (b.y() - a.y())) : QPointF(a.x() + t * (b.x() - a.x()), limit);
+                return vertical ? QPointF(limit, a.y() + t * (b.y() - a.y()))
+                                : QPointF(a.x() + t * (b.x() - a.x()), limit);
             };
             QPolygonF out;
             for (qsizetype i = 0; i < poly.size(); ++i) {
@@ -914,15 +971,22 @@ void TMetaPlayer::CombineClip(const std::optional<Region> &region, int mode)
     } else {
         const Region bounded = Bounded(*region);
         switch (mode) {
-        case 1: result = current ? current->And(bounded) : bounded; break;
+        case 1:
+            result = current ? current->And(bounded) : bounded;
+            break;
         case 2:
             if (!current)
                 return; // everything or more is still everything
             result = current->Or(bounded);
             break;
-        case 3: result = (current ? *current : everything).Xor(bounded); break;
-        case 4: result = (current ? *current : everything).Diff(bounded); break;
-        default: return;
+        case 3:
+            result = (current ? *current : everything).Xor(bounded);
+            break;
+        case 4:
+            result = (current ? *current : everything).Diff(bounded);
+            break;
+        default:
+            return;
         }
     }
     // The picture never draws outside the clip it was given.

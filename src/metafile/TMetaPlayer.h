@@ -85,7 +85,8 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     void RoundRect(int left, int top, int right, int bottom, int width, int height);
     enum class ArcKind { Arc, Pie, Chord };
-    void ArcShape(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+    void ArcShape(ArcKind kind, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                  int yEnd);
     void SetPixel(int x, int y, uint32_t colorRef);
     // rect (logical) when the options ask for an opaque or clipped box; dx
     // (logical advances) may be empty. worldTurn: degrees the font turns
@@ -94,7 +95,8 @@ public:
               std::span<const int> dx, double worldTurn = 0.0);
     // A bitmap into the logical rectangle (corners transformed, the picture
     // kept upright); source in the image's pixels.
-    void Blit(int left, int top, int width, int height, const QImage &image, const QRect &source, uint32_t rop);
+    void Blit(int left, int top, int width, int height, const QImage &image, const QRect &source,
+              uint32_t rop);
     // A bit block without a source: the brush (PATCOPY), black or white.
     void PatBlt(int left, int top, int width, int height, uint32_t rop);
 

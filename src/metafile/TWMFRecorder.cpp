@@ -22,7 +22,8 @@ constexpr std::size_t kMaxPoints = 32767;
 
 uint32_t RefOf(TColor c)
 {
-    return ColorRef(static_cast<uint8_t>(c.Red()), static_cast<uint8_t>(c.Green()), static_cast<uint8_t>(c.Blue()));
+    return ColorRef(static_cast<uint8_t>(c.Red()), static_cast<uint8_t>(c.Green()),
+                    static_cast<uint8_t>(c.Blue()));
 }
 
 RecordBuilder &Point(RecordBuilder &r, QPoint p)
@@ -417,8 +418,7 @@ void TWMFRecorder::EmitPolyPolygon(std::span<const QPoint> points, std::span<con
         const std::size_t n = static_cast<std::size_t>(c);
         if (n > points.size() - at)
             break;
-        if (n >= 2 && n <= kMaxPoints && kept.size() < kMaxPoints &&
-            keptPoints.size() + n <= (1u << 28)) {
+        if (n >= 2 && n <= kMaxPoints && kept.size() < kMaxPoints && keptPoints.size() + n <= (1u << 28)) {
             kept.push_back(static_cast<uint16_t>(n));
             keptPoints.insert(keptPoints.end(), points.begin() + static_cast<std::ptrdiff_t>(at),
                               points.begin() + static_cast<std::ptrdiff_t>(at + n));
@@ -615,7 +615,8 @@ void TWMFRecorder::Rectangle(const TRect &rect)
     }
     Note(rect);
     SyncShape();
-    Emit(RecordBuilder(META_RECTANGLE).i16(rect.bottom).i16(rect.right).i16(rect.top).i16(rect.left).Finish());
+    Emit(
+        RecordBuilder(META_RECTANGLE).i16(rect.bottom).i16(rect.right).i16(rect.top).i16(rect.left).Finish());
 }
 
 void TWMFRecorder::Ellipse(const TRect &rect)
@@ -739,8 +740,9 @@ void TWMFRecorder::ExtTextOut(int x, int y, uint32_t options, const TRect *rect,
         m_path.AddOutline(TextOutline(run, text));
         return;
     }
-    const uint16_t opts = rect ? static_cast<uint16_t>(options & (ExtTextOutFlag::Opaque | ExtTextOutFlag::Clipped))
-                               : uint16_t(0);
+    const uint16_t opts =
+        rect ? static_cast<uint16_t>(options & (ExtTextOutFlag::Opaque | ExtTextOutFlag::Clipped))
+             : uint16_t(0);
     if (text.isEmpty() && !(opts & ExtTextOutFlag::Opaque))
         return;
 

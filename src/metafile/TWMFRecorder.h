@@ -103,7 +103,7 @@ private:
         std::optional<int> rop2;
         std::optional<int> stretchMode;
         std::optional<QPoint> position;
-        bool clipped = false; // a SaveDC with a clip is outstanding
+        bool clipped = false;        // a SaveDC with a clip is outstanding
         std::vector<int> savedSlots; // the objects that SaveDC's state selects
         std::optional<TRect> clip;
     };
@@ -115,7 +115,8 @@ private:
     // selected, a fresh slot gets the object create() writes, it is
     // selected, and the object it replaces is deleted.
     template <typename T>
-    void SelectObject(int &slot, std::optional<T> &value, const T &wanted, const std::function<QByteArray()> &create);
+    void SelectObject(int &slot, std::optional<T> &value, const T &wanted,
+                      const std::function<QByteArray()> &create);
     void Use(const TPen &pen);
     void Use(const TBrush &brush);
     void UseFont(const LogFont &font);

@@ -46,8 +46,8 @@ void TZKEMF::LoadFromBytes(const QByteArray &bytes)
     m_frame = TRect();
     m_handles = 0;
     const char *p = bytes.constData();
-    if (bytes.size() < kMinimalHeader || qFromLittleEndian<quint32>(p) != 1
-        || qFromLittleEndian<quint32>(p + 40) != kEmfSignature)
+    if (bytes.size() < kMinimalHeader || qFromLittleEndian<quint32>(p) != 1 ||
+        qFromLittleEndian<quint32>(p + 40) != kEmfSignature)
         throw EReadError(MetaFileMessages::WrongEmf());
     // The header's byte count, but never more than was given.
     const quint32 declared = qFromLittleEndian<quint32>(p + 48);
@@ -65,8 +65,8 @@ void TZKEMF::LoadFromBytes(const QByteArray &bytes)
     const qint32 pxX = qFromLittleEndian<qint32>(p + 72), pxY = qFromLittleEndian<qint32>(p + 76);
     const qint32 mmX = qFromLittleEndian<qint32>(p + 80), mmY = qFromLittleEndian<qint32>(p + 84);
     TRect frame;
-    if (ToReferencePixels(fl, pxX, mmX, frame.left) && ToReferencePixels(ft, pxY, mmY, frame.top)
-        && ToReferencePixels(fr, pxX, mmX, frame.right) && ToReferencePixels(fb, pxY, mmY, frame.bottom))
+    if (ToReferencePixels(fl, pxX, mmX, frame.left) && ToReferencePixels(ft, pxY, mmY, frame.top) &&
+        ToReferencePixels(fr, pxX, mmX, frame.right) && ToReferencePixels(fb, pxY, mmY, frame.bottom))
         m_frame = frame;
 }
 
@@ -160,8 +160,8 @@ TFloatMatrix MatrixOf(const EmfRecord &r, size_t at, bool &finite)
 {
     const float m11 = r.F32(at), m12 = r.F32(at + 4), m21 = r.F32(at + 8), m22 = r.F32(at + 12);
     const float dx = r.F32(at + 16), dy = r.F32(at + 20);
-    finite = std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22)
-             && std::isfinite(dx) && std::isfinite(dy);
+    finite = std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
+             std::isfinite(dx) && std::isfinite(dy);
     return TFloatMatrix{{m11, m21, dx, m12, m22, dy, 0.0f, 0.0f, 1.0f}};
 }
 
@@ -197,7 +197,8 @@ std::optional<TBrush> EmfPlayback::BrushOf(uint32_t index) const
         if (n == 5)
             b.style = BrushStyle::Clear;
         else
-            b.color = n == 18 ? TColor::FromRgb(255, 255, 255) : TColor::FromRgb(greys[n], greys[n], greys[n]);
+            b.color =
+                n == 18 ? TColor::FromRgb(255, 255, 255) : TColor::FromRgb(greys[n], greys[n], greys[n]);
         return b;
     }
     const TMetaObject *o = m_player.ObjectAt(static_cast<int>(std::min<uint32_t>(index, INT32_MAX)));
@@ -215,11 +216,21 @@ bool EmfPlayback::Poly16(const EmfRecord &r)
     for (size_t i = 0; i < count; ++i)
         pts[i] = QPoint(r.I16(28 + 4 * i), r.I16(30 + 4 * i));
     switch (r.Type()) {
-    case 85: m_player.PolyBezier(pts); break;
-    case 86: m_player.Polygon(pts); break;
-    case 87: m_player.Polyline(pts); break;
-    case 88: m_player.PolyBezierTo(pts); break;
-    default: m_player.PolylineTo(pts); break;
+    case 85:
+        m_player.PolyBezier(pts);
+        break;
+    case 86:
+        m_player.Polygon(pts);
+        break;
+    case 87:
+        m_player.Polyline(pts);
+        break;
+    case 88:
+        m_player.PolyBezierTo(pts);
+        break;
+    default:
+        m_player.PolylineTo(pts);
+        break;
     }
     return true;
 }
@@ -378,7 +389,7 @@ bool EmfPlayback::RegionRecord(const EmfRecord &r)
     Surface &s = m_player.GetSurface();
     std::vector<TRect> rects;
     switch (r.Type()) {
-    case 71: // fill: bounds, size, brush, data
+    case 71:   // fill: bounds, size, brush, data
     case 72: { // frame: bounds, size, brush, width, height, data
         const bool frame = r.Type() == 72;
         const uint32_t size = r.U32(24);
@@ -390,13 +401,14 @@ bool EmfPlayback::RegionRecord(const EmfRecord &r)
             return true;
         const Region region = m_player.RegionOfRects(rects);
         if (frame)
-            s.FrameRegion(region, *brush, std::clamp(m_player.SizeX(r.I32(32)), 1, m_player.RegionMargin() - 1),
+            s.FrameRegion(region, *brush,
+                          std::clamp(m_player.SizeX(r.I32(32)), 1, m_player.RegionMargin() - 1),
                           std::clamp(m_player.SizeY(r.I32(36)), 1, m_player.RegionMargin() - 1));
         else
             s.FillRegion(region, *brush);
         return true;
     }
-    case 73: // invert: bounds, size, data
+    case 73:   // invert: bounds, size, data
     case 74: { // paint with the current brush
         const uint32_t size = r.U32(24);
         if (!r.Ok() || !Rects(r, 28, size, rects))
@@ -432,7 +444,10 @@ bool EmfPlayback::Play(const EmfRecord &r)
     auto need = [&r](size_t bytes) { return r.Size() >= bytes; };
     const uint32_t type = r.Type();
     switch (type) {
-    case 9: case 10: case 11: case 12: { // window / viewport extent and origin
+    case 9:
+    case 10:
+    case 11:
+    case 12: { // window / viewport extent and origin
         if (!need(16))
             return false;
         const int x = r.I32(8), y = r.I32(12);
@@ -444,14 +459,18 @@ bool EmfPlayback::Play(const EmfRecord &r)
             m.windowExtX = x, m.windowExtY = y;
             m.windowScaleX = m.windowScaleY = 1.0f;
             break;
-        case 10: m.windowOrgX = x, m.windowOrgY = y; break;
+        case 10:
+            m.windowOrgX = x, m.windowOrgY = y;
+            break;
         case 11:
             if (x == 0 || y == 0)
                 return true;
             m.viewportExtX = x, m.viewportExtY = y;
             m.viewportScaleX = m.viewportScaleY = 1.0f;
             break;
-        default: m.viewportOrgX = x, m.viewportOrgY = y; break;
+        default:
+            m.viewportOrgX = x, m.viewportOrgY = y;
+            break;
         }
         m_player.ChangeMapping(m);
         return true;
@@ -461,7 +480,11 @@ bool EmfPlayback::Play(const EmfRecord &r)
             return false;
         m_player.SetPixel(r.I32(8), r.I32(12), r.U32(16));
         return true;
-    case 16: case 23: case 28: case 58: return true; // mapper flags, colour adjustment, meta region, miter limit
+    case 16:
+    case 23:
+    case 28:
+    case 58:
+        return true; // mapper flags, colour adjustment, meta region, miter limit
     case 17: {
         if (!need(12))
             return false;
@@ -470,18 +493,42 @@ bool EmfPlayback::Play(const EmfRecord &r)
         m_player.ChangeMapping(m);
         return true;
     }
-    case 18: case 19: case 20: case 21: case 22: case 24: case 25: {
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 24:
+    case 25: {
         if (!need(12))
             return false;
         const uint32_t v = r.U32(8);
         switch (type) {
-        case 18: if (v == 1 || v == 2) s.SetBkMode(static_cast<BkMode>(v)); break;
-        case 19: if (v == 1 || v == 2) s.SetPolyFillMode(static_cast<FillRule>(v)); break;
-        case 20: if (v >= 1 && v <= 16) s.SetRop2(static_cast<int>(v)); break;
-        case 21: if (v >= 1 && v <= 4) s.SetStretchMode(static_cast<int>(v)); break;
-        case 22: s.SetTextAlign(v); break;
-        case 24: s.SetTextColor(TColor::FromRef(v & 0x00FFFFFFu)); break;
-        default: s.SetBkColor(TColor::FromRef(v & 0x00FFFFFFu)); break;
+        case 18:
+            if (v == 1 || v == 2)
+                s.SetBkMode(static_cast<BkMode>(v));
+            break;
+        case 19:
+            if (v == 1 || v == 2)
+                s.SetPolyFillMode(static_cast<FillRule>(v));
+            break;
+        case 20:
+            if (v >= 1 && v <= 16)
+                s.SetRop2(static_cast<int>(v));
+            break;
+        case 21:
+            if (v >= 1 && v <= 4)
+                s.SetStretchMode(static_cast<int>(v));
+            break;
+        case 22:
+            s.SetTextAlign(v);
+            break;
+        case 24:
+            s.SetTextColor(TColor::FromRef(v & 0x00FFFFFFu));
+            break;
+        default:
+            s.SetBkColor(TColor::FromRef(v & 0x00FFFFFFu));
+            break;
         }
         return true;
     }
@@ -490,7 +537,8 @@ bool EmfPlayback::Play(const EmfRecord &r)
             return false;
         m_player.OffsetClip(r.I32(8), r.I32(12));
         return true;
-    case 27: case 54:
+    case 27:
+    case 54:
         if (!need(16))
             return false;
         if (type == 27)
@@ -498,7 +546,8 @@ bool EmfPlayback::Play(const EmfRecord &r)
         else
             m_player.LineTo(r.I32(8), r.I32(12));
         return true;
-    case 29: case 30: {
+    case 29:
+    case 30: {
         if (!need(24))
             return false;
         const TRect c = r.Rect(8);
@@ -508,7 +557,8 @@ bool EmfPlayback::Play(const EmfRecord &r)
             m_player.IntersectClipRect(c.left, c.top, c.right, c.bottom);
         return true;
     }
-    case 31: case 32: { // scale viewport / window extent
+    case 31:
+    case 32: { // scale viewport / window extent
         if (!need(24))
             return false;
         const int xNum = r.I32(8), xDen = r.I32(12), yNum = r.I32(16), yDen = r.I32(20);
@@ -525,13 +575,16 @@ bool EmfPlayback::Play(const EmfRecord &r)
         m_player.ChangeMapping(m);
         return true;
     }
-    case 33: m_player.SaveDC(); return true;
+    case 33:
+        m_player.SaveDC();
+        return true;
     case 34:
         if (!need(12))
             return false;
         m_player.RestoreDC(r.I32(8));
         return true;
-    case 35: case 36: {
+    case 35:
+    case 36: {
         if (!need(type == 35 ? 32 : 36))
             return false;
         bool finite = true;
@@ -543,11 +596,20 @@ bool EmfPlayback::Play(const EmfRecord &r)
             m.world = x;
         } else {
             switch (r.U32(32)) {
-            case 1: m.world = kIdentityMatrix; break;
-            case 2: m.world = Multiply(m.world, x); break; // the new one first
-            case 3: m.world = Multiply(x, m.world); break; // the new one last
-            case 4: m.world = x; break;
-            default: return true;
+            case 1:
+                m.world = kIdentityMatrix;
+                break;
+            case 2:
+                m.world = Multiply(m.world, x);
+                break; // the new one first
+            case 3:
+                m.world = Multiply(x, m.world);
+                break; // the new one last
+            case 4:
+                m.world = x;
+                break;
+            default:
+                return true;
             }
         }
         m_player.ChangeMapping(m);
@@ -586,7 +648,8 @@ bool EmfPlayback::Play(const EmfRecord &r)
             return false;
         m_player.DeleteObject(static_cast<int>(std::min<uint32_t>(r.U32(8), INT32_MAX)));
         return true;
-    case 42: case 43: {
+    case 42:
+    case 43: {
         if (!need(24))
             return false;
         const TRect b = r.Rect(8);
@@ -603,11 +666,13 @@ bool EmfPlayback::Play(const EmfRecord &r)
         m_player.RoundRect(b.left, b.top, b.right, b.bottom, r.I32(24), r.I32(28));
         return true;
     }
-    case 45: case 46: case 47: {
+    case 45:
+    case 46:
+    case 47: {
         if (!need(40))
             return false;
         const TRect b = r.Rect(8);
-        const auto kind = type == 45 ? TMetaPlayer::ArcKind::Arc
+        const auto kind = type == 45   ? TMetaPlayer::ArcKind::Arc
                           : type == 46 ? TMetaPlayer::ArcKind::Chord
                                        : TMetaPlayer::ArcKind::Pie;
         m_player.ArcShape(kind, b.left, b.top, b.right, b.bottom, r.I32(24), r.I32(28), r.I32(32), r.I32(36));
@@ -621,23 +686,53 @@ bool EmfPlayback::Play(const EmfRecord &r)
         m_player.PutObject(static_cast<int>(std::min<uint32_t>(r.U32(8), INT32_MAX)), o);
         return true;
     }
-    case 48: case 50: case 51: case 52: return true; // palettes: nothing to realise
-    case 53: return true; // flood fill: skipped (see the 16-bit player)
-    case 59: m_player.BeginPath(); return true;
-    case 60: m_player.EndPath(); return true;
-    case 61: s.CloseFigure(); return true;
-    case 62: s.FillPath(); return true;
-    case 63: s.StrokeAndFillPath(); return true;
-    case 64: s.StrokePath(); return true;
-    case 65: case 66: return true; // flatten and widen: the path is kept as it is
+    case 48:
+    case 50:
+    case 51:
+    case 52:
+        return true; // palettes: nothing to realise
+    case 53:
+        return true; // flood fill: skipped (see the 16-bit player)
+    case 59:
+        m_player.BeginPath();
+        return true;
+    case 60:
+        m_player.EndPath();
+        return true;
+    case 61:
+        s.CloseFigure();
+        return true;
+    case 62:
+        s.FillPath();
+        return true;
+    case 63:
+        s.StrokeAndFillPath();
+        return true;
+    case 64:
+        s.StrokePath();
+        return true;
+    case 65:
+    case 66:
+        return true; // flatten and widen: the path is kept as it is
     case 67:
         if (!need(12))
             return false;
         m_player.CombineClip(s.PathToRegion(), static_cast<int>(r.U32(8)));
         return true;
-    case 68: m_player.AbortPath(); return true;
-    case 71: case 72: case 73: case 74: case 75: return RegionRecord(r);
-    case 76: case 77: case 80: case 81: return Bitmap(r);
+    case 68:
+        m_player.AbortPath();
+        return true;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+        return RegionRecord(r);
+    case 76:
+    case 77:
+    case 80:
+    case 81:
+        return Bitmap(r);
     case 82: {
         // The index, then a LOGFONTW: five 32-bit values, eight bytes and a
         // face name of 32 UTF-16 units.
@@ -672,11 +767,21 @@ bool EmfPlayback::Play(const EmfRecord &r)
         m_player.PutObject(static_cast<int>(std::min<uint32_t>(r.U32(8), INT32_MAX)), o);
         return true;
     }
-    case 83: return Text(r, false);
-    case 84: return Text(r, true);
-    case 85: case 86: case 87: case 88: case 89: return need(28) && Poly16(r);
-    case 90: case 91: return need(32) && PolyPoly16(r);
-    case 93: case 94: {
+    case 83:
+        return Text(r, false);
+    case 84:
+        return Text(r, true);
+    case 85:
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+        return need(28) && Poly16(r);
+    case 90:
+    case 91:
+        return need(32) && PolyPoly16(r);
+    case 93:
+    case 94: {
         if (!need(32))
             return false;
         PackedDibInfo info;

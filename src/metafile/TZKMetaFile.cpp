@@ -40,8 +40,8 @@ void TZKMetaFile::LoadFromBytes(const QByteArray &bytes)
 {
     m_decoder.reset();
     std::unique_ptr<TCustomZKMetaFile> decoder;
-    if (bytes.size() > 100 && qFromLittleEndian<quint32>(bytes.constData()) == 1
-        && qFromLittleEndian<quint32>(bytes.constData() + 40) == 0x464D4520u)
+    if (bytes.size() > 100 && qFromLittleEndian<quint32>(bytes.constData()) == 1 &&
+        qFromLittleEndian<quint32>(bytes.constData() + 40) == 0x464D4520u)
         decoder = std::make_unique<TZKEMF>();
     else
         decoder = std::make_unique<TZKWMF>();

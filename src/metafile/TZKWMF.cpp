@@ -141,8 +141,11 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
     using namespace wmf;
     auto need = [&r](size_t words) { return r.paramWords() >= words; };
     switch (r.function()) {
-    case META_SAVEDC: m_player.SaveDC(); break;
-    case META_REALIZEPALETTE: break;
+    case META_SAVEDC:
+        m_player.SaveDC();
+        break;
+    case META_REALIZEPALETTE:
+        break;
     case META_CREATEPALETTE: {
         TMetaObject o;
         o.type = TMetaObject::Type::Palette;
@@ -216,7 +219,8 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         s.SetTextJustification(m_player.SizeX(r.i16(TextJustificationParams::BreakExtra)),
                                r.i16(TextJustificationParams::BreakCount));
         break;
-    case META_SETMAPPERFLAGS: break;
+    case META_SETMAPPERFLAGS:
+        break;
     case META_SETMAPMODE: {
         if (!need(1))
             return false;
@@ -248,7 +252,8 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         if (!need(2))
             return false;
         PackedDibInfo info;
-        const QImage image = Dib(r, DibPatternBrushParams::Dib, r.u16(DibPatternBrushParams::ColorUsage), info);
+        const QImage image =
+            Dib(r, DibPatternBrushParams::Dib, r.u16(DibPatternBrushParams::ColorUsage), info);
         TMetaObject o;
         o.type = TMetaObject::Type::Brush;
         o.brush = m_player.MakeBrush(5, 0, 0, image);
@@ -267,22 +272,30 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         const int y = r.i16(PointParams::Y), x = r.i16(PointParams::X);
         TMetaMapping m = m_map;
         switch (r.function()) {
-        case META_SETWINDOWORG: m.windowOrgX = x, m.windowOrgY = y; break;
+        case META_SETWINDOWORG:
+            m.windowOrgX = x, m.windowOrgY = y;
+            break;
         case META_SETWINDOWEXT:
             if (x == 0 || y == 0)
                 return true; // a zero extent would divide by zero: skipped
             m.windowExtX = x, m.windowExtY = y;
             m.windowScaleX = m.windowScaleY = 1.0f;
             break;
-        case META_SETVIEWPORTORG: m.viewportOrgX = x, m.viewportOrgY = y; break;
+        case META_SETVIEWPORTORG:
+            m.viewportOrgX = x, m.viewportOrgY = y;
+            break;
         case META_SETVIEWPORTEXT:
             if (x == 0 || y == 0)
                 return true;
             m.viewportExtX = x, m.viewportExtY = y;
             m.viewportScaleX = m.viewportScaleY = 1.0f;
             break;
-        case META_OFFSETWINDOWORG: m.windowOrgX += x, m.windowOrgY += y; break;
-        default: m.viewportOrgX += x, m.viewportOrgY += y; break;
+        case META_OFFSETWINDOWORG:
+            m.windowOrgX += x, m.windowOrgY += y;
+            break;
+        default:
+            m.viewportOrgX += x, m.viewportOrgY += y;
+            break;
         }
         SetMapping(m);
         break;
@@ -358,7 +371,8 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
             return false;
         TMetaObject o;
         o.type = TMetaObject::Type::Brush;
-        o.brush = m_player.MakeBrush(r.u16(BrushParams::Style), r.u32(BrushParams::Color), r.u16(BrushParams::Hatch));
+        o.brush = m_player.MakeBrush(r.u16(BrushParams::Style), r.u32(BrushParams::Color),
+                                     r.u16(BrushParams::Hatch));
         m_player.AddObject(o);
         break;
     }
@@ -411,10 +425,18 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         const int b = r.i16(RectParams::Bottom), rt = r.i16(RectParams::Right);
         const int t = r.i16(RectParams::Top), l = r.i16(RectParams::Left);
         switch (r.function()) {
-        case META_ELLIPSE: m_player.Ellipse(l, t, rt, b); break;
-        case META_RECTANGLE: m_player.Rectangle(l, t, rt, b); break;
-        case META_INTERSECTCLIPRECT: m_player.IntersectClipRect(l, t, rt, b); break;
-        default: m_player.ExcludeClipRect(l, t, rt, b); break;
+        case META_ELLIPSE:
+            m_player.Ellipse(l, t, rt, b);
+            break;
+        case META_RECTANGLE:
+            m_player.Rectangle(l, t, rt, b);
+            break;
+        case META_INTERSECTCLIPRECT:
+            m_player.IntersectClipRect(l, t, rt, b);
+            break;
+        default:
+            m_player.ExcludeClipRect(l, t, rt, b);
+            break;
         }
         break;
     }
@@ -440,7 +462,8 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         const size_t words = (length + 1) / 2;
         if (!r.has(1, words + 2))
             return false;
-        const QString text = Win1252::Decode(reinterpret_cast<const char *>(r.params() + 2), qsizetype(length));
+        const QString text =
+            Win1252::Decode(reinterpret_cast<const char *>(r.params() + 2), qsizetype(length));
         const int y = r.i16(1 + words), x = r.i16(2 + words);
         m_player.Text(x, y, 0, std::nullopt, text, {});
         break;
@@ -448,9 +471,9 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
     case META_ROUNDRECT:
         if (!need(6))
             return false;
-        m_player.RoundRect(r.i16(RoundRectParams::Left), r.i16(RoundRectParams::Top), r.i16(RoundRectParams::Right),
-                           r.i16(RoundRectParams::Bottom), r.i16(RoundRectParams::Width),
-                           r.i16(RoundRectParams::Height));
+        m_player.RoundRect(r.i16(RoundRectParams::Left), r.i16(RoundRectParams::Top),
+                           r.i16(RoundRectParams::Right), r.i16(RoundRectParams::Bottom),
+                           r.i16(RoundRectParams::Width), r.i16(RoundRectParams::Height));
         break;
     case META_ARC:
     case META_PIE:
@@ -482,7 +505,8 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         const size_t words = (length + 1) / 2;
         if (!r.has(at, words))
             return false;
-        const QString text = Win1252::Decode(reinterpret_cast<const char *>(r.params() + 2 * at), qsizetype(length));
+        const QString text =
+            Win1252::Decode(reinterpret_cast<const char *>(r.params() + 2 * at), qsizetype(length));
         at += words;
         std::vector<int> dx;
         if (length > 0 && r.has(at, length)) {
@@ -499,10 +523,14 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         m_player.PatBlt(r.i16(PatBltParams::X), r.i16(PatBltParams::Y), r.i16(PatBltParams::Width),
                         r.i16(PatBltParams::Height), r.u32(PatBltParams::Rop));
         break;
-    case META_STRETCHDIB: return StretchDib(r, true, true);
-    case META_DIBSTRETCHBLT: return StretchDib(r, false, true);
-    case META_DIBBITBLT: return StretchDib(r, false, false);
-    default: break; // not drawn
+    case META_STRETCHDIB:
+        return StretchDib(r, true, true);
+    case META_DIBSTRETCHBLT:
+        return StretchDib(r, false, true);
+    case META_DIBBITBLT:
+        return StretchDib(r, false, false);
+    default:
+        break; // not drawn
     }
     return r.ok();
 }

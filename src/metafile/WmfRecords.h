@@ -84,7 +84,7 @@ enum Function : uint16_t {
     META_ROUNDRECT = 0x061C,
     META_PATBLT = 0x061D,
     META_ESCAPE = 0x0626,
-    META_DRAWTEXT = 0x062F, // early Windows
+    META_DRAWTEXT = 0x062F,     // early Windows
     META_CREATEBITMAP = 0x06FE, // early Windows
     META_CREATEREGION = 0x06FF,
     META_ARC = 0x0817,
@@ -115,8 +115,8 @@ constexpr int kObjectTableSlack = 10;
 
 // --- enumerations and flags used in records ------------------------------
 namespace MapMode {
-constexpr uint16_t Text = 1, LoMetric = 2, HiMetric = 3, LoEnglish = 4, HiEnglish = 5, Twips = 6, Isotropic = 7,
-                   Anisotropic = 8;
+constexpr uint16_t Text = 1, LoMetric = 2, HiMetric = 3, LoEnglish = 4, HiEnglish = 5, Twips = 6,
+                   Isotropic = 7, Anisotropic = 8;
 }
 namespace BkModeValue {
 constexpr uint16_t Transparent = 1, Opaque = 2;
@@ -131,15 +131,15 @@ constexpr uint16_t EndcapRound = 0x0000, EndcapSquare = 0x0100, EndcapFlat = 0x0
 constexpr uint16_t JoinRound = 0x0000, JoinBevel = 0x1000, JoinMiter = 0x2000, JoinMask = 0xF000;
 } // namespace PenStyleValue
 namespace BrushStyleValue {
-constexpr uint16_t Solid = 0, Null = 1, Hatched = 2, Pattern = 3, Indexed = 4, DibPattern = 5, DibPatternPt = 6,
-                   Pattern8x8 = 7, DibPattern8x8 = 8, MonoPattern = 9;
+constexpr uint16_t Solid = 0, Null = 1, Hatched = 2, Pattern = 3, Indexed = 4, DibPattern = 5,
+                   DibPatternPt = 6, Pattern8x8 = 7, DibPattern8x8 = 8, MonoPattern = 9;
 }
 namespace HatchValue {
 constexpr uint16_t Horizontal = 0, Vertical = 1, FDiagonal = 2, BDiagonal = 3, Cross = 4, DiagCross = 5;
 }
 namespace TextAlignValue {
-constexpr uint16_t NoUpdateCP = 0, UpdateCP = 1, Left = 0, Right = 2, Center = 6, Top = 0, Bottom = 8, Baseline = 24,
-                   RtlReading = 256;
+constexpr uint16_t NoUpdateCP = 0, UpdateCP = 1, Left = 0, Right = 2, Center = 6, Top = 0, Bottom = 8,
+                   Baseline = 24, RtlReading = 256;
 }
 namespace ExtTextOutFlag {
 constexpr uint16_t Opaque = 0x0002, Clipped = 0x0004, GlyphIndex = 0x0010, RtlReading = 0x0080,
@@ -149,9 +149,9 @@ namespace ColorUsage {
 constexpr uint16_t RgbColors = 0, PalColors = 1, PalIndices = 2;
 }
 namespace Rop3 {
-constexpr uint32_t SrcCopy = 0x00CC0020u, SrcPaint = 0x00EE0086u, SrcAnd = 0x008800C6u, SrcInvert = 0x00660046u,
-                   NotSrcCopy = 0x00330008u, PatCopy = 0x00F00021u, Blackness = 0x00000042u,
-                   Whiteness = 0x00FF0062u, DstInvert = 0x00550009u;
+constexpr uint32_t SrcCopy = 0x00CC0020u, SrcPaint = 0x00EE0086u, SrcAnd = 0x008800C6u,
+                   SrcInvert = 0x00660046u, NotSrcCopy = 0x00330008u, PatCopy = 0x00F00021u,
+                   Blackness = 0x00000042u, Whiteness = 0x00FF0062u, DstInvert = 0x00550009u;
 }
 namespace Compression {
 constexpr uint32_t Rgb = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3, Jpeg = 4, Png = 5;
@@ -251,8 +251,8 @@ constexpr int Rop = 0, ColorUsage = 2, SrcHeight = 3, SrcWidth = 4, YSrc = 5, XS
 // x destination, then a packed DIB. Without a bitmap (the record's size is
 // exactly the parameter words plus 3) a reserved word follows the operation.
 namespace DibStretchBltParams {
-constexpr int Rop = 0, SrcHeight = 2, SrcWidth = 3, YSrc = 4, XSrc = 5, DestHeight = 6, DestWidth = 7, YDest = 8,
-              XDest = 9, Dib = 10;
+constexpr int Rop = 0, SrcHeight = 2, SrcWidth = 3, YSrc = 4, XSrc = 5, DestHeight = 6, DestWidth = 7,
+              YDest = 8, XDest = 9, Dib = 10;
 }
 // DIBBITBLT: raster operation (uint32), y source, x source, height, width,
 // y destination, x destination, then a packed DIB (same reserved-word rule).
@@ -262,8 +262,8 @@ constexpr int Rop = 0, YSrc = 2, XSrc = 3, Height = 4, Width = 5, YDest = 6, XDe
 // SETDIBTODEV: colour usage, scan count, start scan, y DIB, x DIB, height,
 // width, y destination, x destination, then a packed DIB.
 namespace SetDibToDevParams {
-constexpr int ColorUsage = 0, ScanCount = 1, StartScan = 2, YDib = 3, XDib = 4, Height = 5, Width = 6, YDest = 7,
-              XDest = 8, Dib = 9;
+constexpr int ColorUsage = 0, ScanCount = 1, StartScan = 2, YDib = 3, XDib = 4, Height = 5, Width = 6,
+              YDest = 7, XDest = 8, Dib = 9;
 }
 // PATBLT: raster operation (uint32), height, width, y, x.
 namespace PatBltParams {
@@ -280,12 +280,18 @@ constexpr int Function = 0, ByteCount = 1, Data = 2;
 }
 
 // --- little-endian helpers -----------------------------------------------
-inline uint16_t ReadU16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline int16_t ReadI16(const uint8_t *p) { return static_cast<int16_t>(ReadU16(p)); }
+inline uint16_t ReadU16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline int16_t ReadI16(const uint8_t *p)
+{
+    return static_cast<int16_t>(ReadU16(p));
+}
 inline uint32_t ReadU32(const uint8_t *p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 inline void WriteU16(uint8_t *p, uint16_t v)
 {
@@ -504,7 +510,10 @@ public:
         return *this;
     }
     RecordBuilder &i16(int v) { return u16(static_cast<uint16_t>(Saturate16(v))); }
-    RecordBuilder &u32(uint32_t v) { return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16)); }
+    RecordBuilder &u32(uint32_t v)
+    {
+        return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16));
+    }
     // Raw bytes, padded with a NUL to an even count.
     RecordBuilder &bytes(const QByteArray &b)
     {

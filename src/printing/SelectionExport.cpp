@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr const char *kCannotSaveKey = "IDS_CANNOTSAVEFILE"; // "Die Datei %s konnte nicht gespeichert werden."
+constexpr const char *kCannotSaveKey =
+    "IDS_CANNOTSAVEFILE"; // "Die Datei %s konnte nicht gespeichert werden."
 constexpr const char *kCaptionKey = "IDS_EXPORTCAPTION";
 constexpr const char *kFilterKey = "IDS_EXPORTFILTER";
 

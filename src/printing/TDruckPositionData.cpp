@@ -85,9 +85,11 @@ namespace {
 QString Describe(double v, const char *positive, const char *negative)
 {
     if (v > 0)
-        return TDruckPositionData::FormatMM(v) + QLatin1Char(' ') + Localizer().GetText(QLatin1String(positive));
+        return TDruckPositionData::FormatMM(v) + QLatin1Char(' ') +
+               Localizer().GetText(QLatin1String(positive));
     if (v < 0)
-        return TDruckPositionData::FormatMM(-v) + QLatin1Char(' ') + Localizer().GetText(QLatin1String(negative));
+        return TDruckPositionData::FormatMM(-v) + QLatin1Char(' ') +
+               Localizer().GetText(QLatin1String(negative));
     return Localizer().GetText(QStringLiteral("IDS_DLGPOSDRUCKMSG3"));
 }
 

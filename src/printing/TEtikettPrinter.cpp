@@ -9,8 +9,8 @@
 #include "geometry/RecordingSurface.h"
 #include "geometry/TRegionScaleCanvas.h"
 #include "printing/TPrintTarget.h"
-#include "services/TLocalizer.h"
 #include "services/SettingsNames.h"
+#include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,8 @@ const QString kGesNr = QStringLiteral("GesNr");
 bool IsRingSheet(const QString &key)
 {
     static const char *const kKeys[] = {"QM-5101", "QM-5104", "VX-6005", "VX-RING3", "VX-6004", "VX-6001"};
-    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char *k) { return key == QLatin1String(k); });
+    return std::any_of(std::begin(kKeys), std::end(kKeys),
+                       [&](const char *k) { return key == QLatin1String(k); });
 }
 
 // The off-screen bitmap's resolution.
@@ -71,7 +72,8 @@ QString TEtikettPrinter::StockProblem(int across, int down)
     return {};
 }
 
-// --- set-up ---------------------------------------------------------------------------------------------------------
+// --- set-up
+// ---------------------------------------------------------------------------------------------------------
 
 void TEtikettPrinter::Setup(const TPrintRequest &request)
 {
@@ -125,10 +127,10 @@ void TEtikettPrinter::Setup(const TPrintRequest &request)
         m_rows = s.Across();
         // A sheet whose labels are not centred: the turned print needs the
         // difference between the two margins.
-        const double slackX = double(s.PageWidth()) - 2.0 * s.MarginLeft() - s.Across() * double(s.LabelWidth()) -
-                              (s.Across() - 1) * double(s.GapX());
-        const double slackY = double(s.PageHeight()) - 2.0 * s.MarginTop() - s.Down() * double(s.LabelHeight()) -
-                              (s.Down() - 1) * double(s.GapY());
+        const double slackX = double(s.PageWidth()) - 2.0 * s.MarginLeft() -
+                              s.Across() * double(s.LabelWidth()) - (s.Across() - 1) * double(s.GapX());
+        const double slackY = double(s.PageHeight()) - 2.0 * s.MarginTop() -
+                              s.Down() * double(s.LabelHeight()) - (s.Down() - 1) * double(s.GapY());
         if (std::abs(slackX) > 1.0) {
             m_asymmetric = true;
             m_slackX = slackX;
@@ -213,7 +215,8 @@ QRectF TEtikettPrinter::ClipRectMM(int position) const
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
-// --- the plan -------------------------------------------------------------------------------------------------------
+// --- the plan
+// -------------------------------------------------------------------------------------------------------
 
 std::vector<TEtikettPrinter::Placement> TEtikettPrinter::Plan(const TPrintRequest &request) const
 {
@@ -287,7 +290,8 @@ std::vector<TEtikettPrinter::Placement> TEtikettPrinter::Plan(const TPrintReques
     return plan;
 }
 
-std::vector<int> TEtikettPrinter::Totals(const TPrintRequest &request, const std::vector<Placement> &plan) const
+std::vector<int> TEtikettPrinter::Totals(const TPrintRequest &request,
+                                         const std::vector<Placement> &plan) const
 {
     // Every design's copies in the job: in the modes that keep designs
     // together the count per design, in the interleaved ones what the
@@ -298,7 +302,8 @@ std::vector<int> TEtikettPrinter::Totals(const TPrintRequest &request, const std
     return totals;
 }
 
-// --- printing -------------------------------------------------------------------------------------------------------
+// --- printing
+// -------------------------------------------------------------------------------------------------------
 
 TPrintResult TEtikettPrinter::Check(const TPrintRequest &request)
 {
@@ -420,8 +425,8 @@ void TEtikettPrinter::SetPosition(int position)
     canvas.SetOffsetX(float(m_corrX + m_originX));
     canvas.SetOffsetY(float(m_corrY + m_originY));
     const QRectF clip = ClipRectMM(position);
-    const TRect rect = Inclusive(
-        canvas.MMToPixelRect(float(clip.left()), float(clip.top()), float(clip.right()), float(clip.bottom())));
+    const TRect rect = Inclusive(canvas.MMToPixelRect(float(clip.left()), float(clip.top()),
+                                                      float(clip.right()), float(clip.bottom())));
     m_job->surface->SelectClip(Region::FromRect(rect));
 }
 
@@ -679,12 +684,12 @@ TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request, int d
                     else
                         label.PrintAll(oc, aborted);
                     os.SelectClip(std::nullopt);
-                    const TRect source = Inclusive(oc.MMToPixelRect(float(a.left() - m_originX), float(a.top() - m_originY),
-                                                                    float(a.right() - m_originX),
-                                                                    float(a.bottom() - m_originY)));
-                    const TRect dest = Inclusive(canvas.MMToPixelRect(float(a.left() - m_originX), float(a.top() - m_originY),
-                                                                      float(a.right() - m_originX),
-                                                                      float(a.bottom() - m_originY)));
+                    const TRect source = Inclusive(
+                        oc.MMToPixelRect(float(a.left() - m_originX), float(a.top() - m_originY),
+                                         float(a.right() - m_originX), float(a.bottom() - m_originY)));
+                    const TRect dest = Inclusive(
+                        canvas.MMToPixelRect(float(a.left() - m_originX), float(a.top() - m_originY),
+                                             float(a.right() - m_originX), float(a.bottom() - m_originY)));
                     // Only the area itself: the rectangle round it would
                     // cover what the neighbouring areas put there.
                     m_job->surface->SelectClip(regions[k]);

@@ -39,8 +39,8 @@ bool TExportBMPCanvas::SaveToFile(const QString &fileName, QString *error)
     const QImage picture = Bitmap();
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, suffix.isEmpty() ? "BMP" : suffix.constData()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        !picture.save(&file, suffix.isEmpty() ? "BMP" : suffix.constData()) || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

@@ -2,8 +2,8 @@
 
 #include "services/TZKRegIniFile.h"
 
-#include <QCoreApplication>
 #include "services/TLocalizer.h"
+#include <QCoreApplication>
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -57,8 +57,8 @@ void TPdfPrintTarget::SetPageSizeMM(const QSizeF &portraitSizeMM)
 QPageLayout TPdfPrintTarget::Layout() const
 {
     const QPageSize size(m_pageSizeMM, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Millimeter);
+    return QPageLayout(size, m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void TPdfPrintTarget::SetOrientation(bool landscape)
@@ -181,8 +181,8 @@ TPrinterInfo TPdfPrinter::Info() const
 
 int TPdfPrinter::Dpi() const
 {
-    const int dpi = Settings().ReadInteger(TPrinterSupport::OptionSection(m_name), PrinterSettings::Aufloesung,
-                                           PrinterSettings::DefaultPdfDpi);
+    const int dpi = Settings().ReadInteger(TPrinterSupport::OptionSection(m_name),
+                                           PrinterSettings::Aufloesung, PrinterSettings::DefaultPdfDpi);
     return ValidDpi(dpi) ? dpi : PrinterSettings::DefaultPdfDpi;
 }
 

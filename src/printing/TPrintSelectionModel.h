@@ -32,7 +32,8 @@ public:
     static constexpr int kPreviewHeight = 198;
 
     // Every design selected, page 1, PositionMap all "1".
-    TPrintSelectionModel(const QStringList &designNames, const TSheetGeometry &geometry, bool landscapeOffered);
+    TPrintSelectionModel(const QStringList &designNames, const TSheetGeometry &geometry,
+                         bool landscapeOffered);
 
     const QStringList &DesignNames() const { return m_names; }
     const TSheetGeometry &Geometry() const { return m_geometry; }

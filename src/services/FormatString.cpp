@@ -75,8 +75,8 @@ QString Signed(const TDecimalDigits &d, const QString &body)
 
 QString FixedText(const TDecimalDigits &rounded, int decimals, const QString &point, const QString *group)
 {
-    QString integer = rounded.exponent <= 0 ? QStringLiteral("0")
-                                            : DigitsMid(rounded.digits, 0, rounded.exponent);
+    QString integer =
+        rounded.exponent <= 0 ? QStringLiteral("0") : DigitsMid(rounded.digits, 0, rounded.exponent);
     if (group)
         integer = GroupThousands(integer, *group);
     QString out = integer;
@@ -190,8 +190,8 @@ TDecimalDigits ExactDecimalDigits(double value)
     d.negative = value < 0;
     // A double's exact decimal expansion has at most 767 significant digits.
     char buffer[1024];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                 std::chars_format::scientific, 800);
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 800);
     if (r.ec != std::errc())
         return d;
     const char *p = buffer;
@@ -307,7 +307,8 @@ std::optional<QString> FormatString(const QString &format, const TFormatArgs &ar
             else if (type == QLatin1Char('g'))
                 text = FormatG(v, hasPrecision ? precision : 0, point);
             else
-                text = FormatF(v, precision, hasPrecision, point, type == QLatin1Char('n') ? &group : nullptr);
+                text =
+                    FormatF(v, precision, hasPrecision, point, type == QLatin1Char('n') ? &group : nullptr);
             break;
         }
         case 's':

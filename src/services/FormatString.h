@@ -32,10 +32,8 @@ public:
     enum class Kind { Integer, Float, String };
 
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    TFormatArg(T value) : m_kind(Kind::Integer), m_int(qint64(value)) {}
-    template <std::floating_point T>
-    TFormatArg(T value) : m_kind(Kind::Float), m_float(double(value)) {}
+    requires(!std::same_as<T, bool>) TFormatArg(T value) : m_kind(Kind::Integer), m_int(qint64(value)) {}
+    template <std::floating_point T> TFormatArg(T value) : m_kind(Kind::Float), m_float(double(value)) {}
     TFormatArg(const QString &value) : m_kind(Kind::String), m_string(value) {}
     TFormatArg(const char *utf8) : m_kind(Kind::String), m_string(QString::fromUtf8(utf8)) {}
 

@@ -22,8 +22,8 @@ struct TLanguage {
 };
 
 constexpr TLanguage Languages[TLocalizer::LanguageCount] = {
-    {"deu", "Deutsch"},     {"eng", "Englisch"}, {"fra", "Französisch"},
-    {"ita", "Italienisch"}, {"spa", "Spanisch"}, {"por", "Portugisisch"},
+    {"deu", "Deutsch"},     {"eng", "Englisch"},  {"fra", "Französisch"},
+    {"ita", "Italienisch"}, {"spa", "Spanisch"},  {"por", "Portugisisch"},
     {"pol", "Polnisch"},    {"ung", "Ungarisch"}, {"cze", "Tschechisch"},
 };
 
@@ -169,8 +169,8 @@ void TLocalizer::ExcludeProperty(const QString &formClass, const QString &compon
 bool TLocalizer::IsExcluded(const QString &formClass, const QString &component, const QString &property) const
 {
     const QString whole = formClass + QLatin1Char('.') + component;
-    return m_exclusions.contains(whole, Qt::CaseInsensitive)
-           || m_exclusions.contains(whole + QLatin1Char('.') + property, Qt::CaseInsensitive);
+    return m_exclusions.contains(whole, Qt::CaseInsensitive) ||
+           m_exclusions.contains(whole + QLatin1Char('.') + property, Qt::CaseInsensitive);
 }
 
 std::optional<QString> TLocalizer::WindowText(const QString &section, const QString &key) const
@@ -233,9 +233,10 @@ void TLocalizer::SetLanguage(int index)
             bytes.clear();
     } else {
         path = LanguageFilePath(index);
-        if (index < 0 || index >= LanguageCount || !QFileInfo(path).isFile() || !ReadLanguageFile(path, bytes))
-            throw ERavelinError(GetTextIn(Localizer_, QStringLiteral("NoLanguageFile")) + QStringLiteral(": ")
-                                + LanguageCode(index));
+        if (index < 0 || index >= LanguageCount || !QFileInfo(path).isFile() ||
+            !ReadLanguageFile(path, bytes))
+            throw ERavelinError(GetTextIn(Localizer_, QStringLiteral("NoLanguageFile")) +
+                                QStringLiteral(": ") + LanguageCode(index));
     }
     m_currentLanguage = index;
     m_languageFileName = path;
@@ -278,8 +279,9 @@ bool TLocalizer::WriteDump()
     const QString path = DumpFileName();
     if (DumpContents().SaveToFile(path))
         return true;
-    UiServices().Message(FormatTextIn(Localizer_, QStringLiteral("WriteFailed"), {QDir::toNativeSeparators(path)}),
-                         IUiServices::MessageKind::Error);
+    UiServices().Message(
+        FormatTextIn(Localizer_, QStringLiteral("WriteFailed"), {QDir::toNativeSeparators(path)}),
+        IUiServices::MessageKind::Error);
     return false;
 }
 
@@ -343,7 +345,8 @@ bool TLocalizer::DecryptFile(const QString &path, QString &error) const
         error = FormatTextIn(Localizer_, QStringLiteral("NoBackupName"), {QDir::toNativeSeparators(path)});
         return false;
     }
-    return WriteFileBytes(backup, bytes, error) && WriteFileBytes(path, LanguageFile::Unscramble(bytes), error);
+    return WriteFileBytes(backup, bytes, error) &&
+           WriteFileBytes(path, LanguageFile::Unscramble(bytes), error);
 }
 
 bool TLocalizer::RunMaintenance(QString &error) const

@@ -88,7 +88,8 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_CHILDMSG6", "Sollen die aktuellen Elemente auf das neue Design kopiert werden?"},
     {"Default", "IDS_CHILDSAVE1", "Datei speichern"},
     {"Default", "IDS_CHILDSAVE2", "RVL-Datei (*.rvn)|*.rvn|alle Dateien (*.*)|*.*"},
-    {"Default", "IDS_CHILDSAVE3", "Die Datei %s wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?"},
+    {"Default", "IDS_CHILDSAVE3",
+     "Die Datei %s wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?"},
     // Document window: status text during a drawing drag, the zoom button row
     {"Default", "IDS_CHILDMSG7", "Strg -> gleiche Höhe und Breite, Shift -> 1.Punkt als Zentrum"},
     {"Default", "IDS_CHILDZoom1", "Zoom:"},
@@ -143,7 +144,8 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_MASTERMSG2", "RVL-Datei (*.rvn)|*.rvn;*.rvl|alle Dateien (*.*)|*.*"},
     {"Default", "IDS_MASTERVORSCHAU", "Vorschau"},
     {"Default", "IDS_DATEINAME", "Datei"},
-    {"Default", "IDS_NOPDFFILE", "Die Anleitungsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu."},
+    {"Default", "IDS_NOPDFFILE",
+     "Die Anleitungsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu."},
     {"Default", "IDS_NOACROBAT",
      "Der Adobe Acrobat Reader konnte nicht gestartet werden. Bitte installieren Sie ihn neu."},
     {"Default", "IDS_ERROR", "Ein Problem ist aufgetreten:"},
@@ -158,7 +160,8 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_CANNOTSAVEFILE", "Die Datei %s konnte nicht gespeichert werden."},
     {"Default", "IDS_CANNOTSAVEFILE2",
      "Die Datei %s ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab."},
-    {"Default", "IDS_INVALIDELEMENT", "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
+    {"Default", "IDS_INVALIDELEMENT",
+     "Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt."},
     {"Default", "IDS_SAVEREPLACEDCHARS",
      "Einige Zeichen lassen sich in der Datei %s nicht speichern und wurden durch \"?\" ersetzt."},
     {"Default", "IDS_NOCOPYELEMENT", "Es ist kein Element markiert."},
@@ -213,9 +216,12 @@ constexpr TLocalizeDefault Defaults[] = {
 
     // Pictures: loading and the off-screen bitmap
     {"Default", "IDS_CANNOTREADPICT", "Grafik konnte nicht geladen werden"},
-    {"Default", "IDS_DIBERROR", "Erzeugung der DIBSection fehlgeschlagen. Bitte starten Sie Ihren Rechner neu"},
+    {"Default", "IDS_DIBERROR",
+     "Erzeugung der DIBSection fehlgeschlagen. Bitte starten Sie Ihren Rechner neu"},
     {"Default", "IDS_PICTUREFILTER",
-     "Grafiken (*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf)|*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
+     "Grafiken "
+     "(*.bmp;*.bmt;*.bml;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf)|*.bmp;*.bmt;*.bml;*.jpg;*."
+     "jpeg;*.gif;*.png;*.tif;*.tiff;*.pcx;*.wmf;*.emf|alle Dateien (*.*)|*.*"},
     {"Default", "IDS_PICTURETITLE", "Grafik einfügen"},
 
     // Printing on label sheets: the progress window, the print selection
@@ -252,7 +258,8 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Localizer", "FileMissing", "Die zu verschlüsselnde Sprachdatei %s exisitert nicht"},
     {"Localizer", "NotEncrypted", "Datei war nicht richtig verschlüsselt"},
     {"Localizer", "NoBackupName",
-     "Für die Sprachdatei %s ist kein Sicherungsname von .001 bis .999 mehr frei. Die Datei wurde nicht verändert."},
+     "Für die Sprachdatei %s ist kein Sicherungsname von .001 bis .999 mehr frei. Die Datei wurde nicht "
+     "verändert."},
     {"Localizer", "ReadFailed", "Die Datei %s konnte nicht gelesen werden."},
     {"Localizer", "WriteFailed", "Die Datei %s konnte nicht geschrieben werden."},
 

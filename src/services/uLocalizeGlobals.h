@@ -10,7 +10,7 @@ class TLocalizer;
 struct TLocalizeDefault {
     const char *section; // "Default" for program texts
     const char *key;
-    const char *text;    // UTF-8
+    const char *text; // UTF-8
 };
 
 struct TLocalizeExclusion {

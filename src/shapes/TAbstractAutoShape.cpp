@@ -149,8 +149,8 @@ bool TAbstractAutoShape::HitPolyline(std::span<const QPoint> points, int lastInd
     for (int i = 0; i + 1 < n; ++i) {
         const QPoint &a = points[static_cast<std::size_t>(i)];
         const QPoint &b = points[static_cast<std::size_t>(i + 1)];
-        if (x < std::min(a.x(), b.x()) - t || x > std::max(a.x(), b.x()) + t || y < std::min(a.y(), b.y()) - t
-            || y > std::max(a.y(), b.y()) + t)
+        if (x < std::min(a.x(), b.x()) - t || x > std::max(a.x(), b.x()) + t ||
+            y < std::min(a.y(), b.y()) - t || y > std::max(a.y(), b.y()) + t)
             continue;
         const double ex = double(b.x()) - a.x(), ey = double(b.y()) - a.y();
         const double px = double(x) - a.x(), py = double(y) - a.y();

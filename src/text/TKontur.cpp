@@ -16,7 +16,8 @@ float ReadCoordinate(TByteReader &in)
 {
     const float v = in.ReadFloat();
     if (!std::isfinite(v))
-        throw EReadError(OutlineMessages::DamagedContours(QStringLiteral("Koordinate ist keine endliche Zahl")));
+        throw EReadError(
+            OutlineMessages::DamagedContours(QStringLiteral("Koordinate ist keine endliche Zahl")));
     return v;
 }
 } // namespace

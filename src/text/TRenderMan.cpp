@@ -27,7 +27,8 @@ void TRenderMan::Render(const TKonturList &contours, TPolyPolygonData &polygons,
     m_mapper = nullptr;
 }
 
-void TRenderMan::RenderMatrix(const TKonturList &contours, TPolyPolygonData &polygons, const TFloatMatrix &matrix)
+void TRenderMan::RenderMatrix(const TKonturList &contours, TPolyPolygonData &polygons,
+                              const TFloatMatrix &matrix)
 {
     m_contours = &contours;
     m_polygons = &polygons;
@@ -87,14 +88,17 @@ void TRenderMan::RenderContours()
                     m_polygons->AddPointF(mappedEnd.x, mappedEnd.y);
                 } else {
                     const TSinglePoint a = current;
-                    Subdivide([&](float t) { return Map(Lerp(a, end, t)); }, 0.0f, 1.0f, mappedCurrent, mappedEnd);
+                    Subdivide([&](float t) { return Map(Lerp(a, end, t)); }, 0.0f, 1.0f, mappedCurrent,
+                              mappedEnd);
                 }
                 break;
             case TStrokeKind::Quadratic:
             case TStrokeKind::Cubic: {
                 const TSinglePoint pts[4] = {current, s.p1, s.p2, s.p3};
-                const TBezierCurve curve(std::span<const TSinglePoint>(pts, s.kind == TStrokeKind::Cubic ? 4 : 3));
-                Subdivide([&](float t) { return Map(curve.PointAt(t)); }, 0.0f, 1.0f, mappedCurrent, mappedEnd);
+                const TBezierCurve curve(
+                    std::span<const TSinglePoint>(pts, s.kind == TStrokeKind::Cubic ? 4 : 3));
+                Subdivide([&](float t) { return Map(curve.PointAt(t)); }, 0.0f, 1.0f, mappedCurrent,
+                          mappedEnd);
                 break;
             }
             }

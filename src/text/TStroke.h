@@ -19,9 +19,12 @@ struct TStroke {
     int UsedPoints() const
     {
         switch (kind) {
-        case TStrokeKind::Quadratic: return 2;
-        case TStrokeKind::Cubic: return 3;
-        default: return 1;
+        case TStrokeKind::Quadratic:
+            return 2;
+        case TStrokeKind::Cubic:
+            return 3;
+        default:
+            return 1;
         }
     }
     TSinglePoint &Point(int i) { return i == 0 ? p1 : (i == 1 ? p2 : p3); }

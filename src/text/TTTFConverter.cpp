@@ -49,7 +49,8 @@ bool MatchFont(const LogFont &font, FontMatch &result)
         return false;
     const QByteArray family = font.faceName.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(font.weight <= 0 ? 400 : font.weight, 1, 1000)));
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        FcWeightFromOpenType(std::clamp(font.weight <= 0 ? 400 : font.weight, 1, 1000)));
     FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -237,9 +238,14 @@ TGlyphOutline GlyphOutlineOf(const FT_Outline &outline)
     for (int i = 0; i < outline.n_points; ++i) {
         TGlyphOutline::Tag tag = TGlyphOutline::On;
         switch (FT_CURVE_TAG(outline.tags[i])) {
-        case FT_CURVE_TAG_CONIC: tag = TGlyphOutline::Conic; break;
-        case FT_CURVE_TAG_CUBIC: tag = TGlyphOutline::Cubic; break;
-        default: break;
+        case FT_CURVE_TAG_CONIC:
+            tag = TGlyphOutline::Conic;
+            break;
+        case FT_CURVE_TAG_CUBIC:
+            tag = TGlyphOutline::Cubic;
+            break;
+        default:
+            break;
         }
         glyph.points.push_back({outline.points[i].x, outline.points[i].y, tag});
     }

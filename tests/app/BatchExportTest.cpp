@@ -55,8 +55,9 @@ QString RunTool(const QString &program, const QStringList &args)
     return {};
 }
 
-template <class Figure> std::unique_ptr<Figure> Shape(double left, double top, double w, double h, TColor pen,
-                                                      TColor fill, float penWidth = 0.5f)
+template <class Figure>
+std::unique_ptr<Figure> Shape(double left, double top, double w, double h, TColor pen, TColor fill,
+                              float penWidth = 0.5f)
 {
     auto f = std::make_unique<Figure>(nullptr);
     f->SetWidth(w);
@@ -83,14 +84,14 @@ void WriteDocument(const QString &path)
     doc->Stock().Assign(stock);
     TEinzelEtikett &front = doc->AppendDesign(QStringLiteral("Vorderseite"));
     doc->AppendDesign(QStringLiteral("Rückseite"));
-    front.AddFigure(Shape<TRechteck>(5, 5, 40, 20, TColor::FromRgb(200, 0, 0), TColor::FromRgb(0, 160, 0), 1.0f),
-                    false);
+    front.AddFigure(
+        Shape<TRechteck>(5, 5, 40, 20, TColor::FromRgb(200, 0, 0), TColor::FromRgb(0, 160, 0), 1.0f), false);
     front.AddFigure(Shape<TEllipse>(55, 8, 35, 25, TColor::FromRgb(0, 0, 200), TColor::None()), false);
     auto turned = Shape<TRechteck>(20, 30, 30, 12, TColor::FromRgb(0, 0, 0), TColor::FromRgb(0, 100, 220));
     turned->SetAngle(20.0);
     front.AddFigure(std::move(turned), false);
-    front.AddFigure(Shape<TRechteck>(70, 38, 25, 8, TColor::FromRgb(250, 200, 0), TColor::FromRgb(250, 200, 0)),
-                    false);
+    front.AddFigure(
+        Shape<TRechteck>(70, 38, 25, 8, TColor::FromRgb(250, 200, 0), TColor::FromRgb(250, 200, 0)), false);
     TEtikettFiler(*doc).SaveToFile(path);
 }
 
@@ -149,9 +150,8 @@ protected:
     // Exports to name at 254 dpi; the file's path.
     QString Export(const QString &name)
     {
-        const BatchRun r =
-            Batch({QStringLiteral("export"), doc, QStringLiteral("-o"), Out(name), QStringLiteral("--dpi"),
-                   QStringLiteral("254")});
+        const BatchRun r = Batch({QStringLiteral("export"), doc, QStringLiteral("-o"), Out(name),
+                                  QStringLiteral("--dpi"), QStringLiteral("254")});
         EXPECT_EQ(r.status, 0) << qPrintable(r.err);
         return Out(name);
     }
@@ -233,22 +233,23 @@ TEST_F(BatchExport, OutsideRenderersShowWhatThePngShows)
 
     const QString fromWmf = Out(QStringLiteral("wmf.png"));
     ASSERT_EQ(RunTool(wmf2gd, {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=1000"),
-                               QStringLiteral("--maxheight=500"), QStringLiteral("--maxsize"), QStringLiteral("-o"),
-                               fromWmf, Export(QStringLiteral("label.wmf"))}),
+                               QStringLiteral("--maxheight=500"), QStringLiteral("--maxsize"),
+                               QStringLiteral("-o"), fromWmf, Export(QStringLiteral("label.wmf"))}),
               QString());
     ExpectMatches(png, QImage(fromWmf), "wmf");
 
     const QString fromSvg = Out(QStringLiteral("svg.png"));
-    ASSERT_EQ(RunTool(rsvg, {QStringLiteral("-d"), QStringLiteral("254"), QStringLiteral("-p"), QStringLiteral("254"),
-                             QStringLiteral("-b"), QStringLiteral("white"), QStringLiteral("-o"), fromSvg,
-                             Export(QStringLiteral("label.svg"))}),
+    ASSERT_EQ(RunTool(rsvg, {QStringLiteral("-d"), QStringLiteral("254"), QStringLiteral("-p"),
+                             QStringLiteral("254"), QStringLiteral("-b"), QStringLiteral("white"),
+                             QStringLiteral("-o"), fromSvg, Export(QStringLiteral("label.svg"))}),
               QString());
     ExpectMatches(png, QImage(fromSvg), "svg");
 
     const QString fromPdf = Out(QStringLiteral("pdf"));
-    ASSERT_EQ(RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                 QStringLiteral("-singlefile"), Export(QStringLiteral("label.pdf")), fromPdf}),
-              QString());
+    ASSERT_EQ(
+        RunTool(pdftoppm, {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), Export(QStringLiteral("label.pdf")), fromPdf}),
+        QString());
     ExpectMatches(png, QImage(fromPdf + QStringLiteral(".png")), "pdf");
 }
 
@@ -268,8 +269,10 @@ TEST_F(BatchExport, ExitStatuses)
     };
     const std::vector<Case> cases = {
         {{doc, QStringLiteral("-o"), png}, 0, ""},
-        {{doc, QStringLiteral("-o"), Out(QStringLiteral("OUT.PNG")), QStringLiteral("--design"), QStringLiteral("2"),
-          QStringLiteral("--dpi"), QStringLiteral("72")}, 0, ""},
+        {{doc, QStringLiteral("-o"), Out(QStringLiteral("OUT.PNG")), QStringLiteral("--design"),
+          QStringLiteral("2"), QStringLiteral("--dpi"), QStringLiteral("72")},
+         0,
+         ""},
         {{doc, QStringLiteral("-o"), Out(QStringLiteral("out.jpg"))}, 2, "Ausgabeformat"},
         {{doc, QStringLiteral("-o"), Out(QStringLiteral("out"))}, 2, "Ausgabeformat"},
         {{doc, QStringLiteral("-o"), png, QStringLiteral("--design"), QStringLiteral("0")}, 2, "Design 0"},
@@ -283,14 +286,17 @@ TEST_F(BatchExport, ExitStatuses)
         {{doc, QStringLiteral("-o"), png, QStringLiteral("--colour")}, 2, "--colour"},
         {{Out(QStringLiteral("missing.rvn")), QStringLiteral("-o"), png}, 1, "konnte nicht geladen werden"},
         {{damaged, QStringLiteral("-o"), png}, 1, "konnte nicht geladen werden"},
-        {{doc, QStringLiteral("-o"), Out(QStringLiteral("no/such/folder.png"))}, 1,
+        {{doc, QStringLiteral("-o"), Out(QStringLiteral("no/such/folder.png"))},
+         1,
          "konnte nicht gespeichert werden"},
     };
     for (const Case &c : cases) {
         const BatchRun r = Batch(QStringList{QStringLiteral("export")} + c.args);
-        EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(QLatin1Char(' '))) << "\n" << qPrintable(r.err);
+        EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(QLatin1Char(' '))) << "\n"
+                                      << qPrintable(r.err);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.stderrHas)))
-            << qPrintable(c.args.join(QLatin1Char(' '))) << "\n" << qPrintable(r.err);
+            << qPrintable(c.args.join(QLatin1Char(' '))) << "\n"
+            << qPrintable(r.err);
     }
     // The second design of a 100 x 50 mm label at 72 dpi.
     const QImage small(Out(QStringLiteral("OUT.PNG")));

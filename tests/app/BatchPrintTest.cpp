@@ -39,7 +39,8 @@ int PdfPages(const QString &pdf)
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
     p.waitForFinished(60000);
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -53,15 +54,19 @@ TEST(BatchPrint, WritesThePagesEachModeNeeds)
         int pages;
     };
     const Case cases[] = {
-        {{}, 1},                                                                  // one label of each design
-        {{QStringLiteral("--count"), QStringLiteral("8")}, 2},                   // 16 labels on 15 positions
-        {{QStringLiteral("--count"), QStringLiteral("7"), QStringLiteral("--missing"), QStringLiteral("1,2")}, 2},
+        {{}, 1},                                               // one label of each design
+        {{QStringLiteral("--count"), QStringLiteral("8")}, 2}, // 16 labels on 15 positions
+        {{QStringLiteral("--count"), QStringLiteral("7"), QStringLiteral("--missing"), QStringLiteral("1,2")},
+         2},
         {{QStringLiteral("--count"), QStringLiteral("7"), QStringLiteral("--missing"), QStringLiteral("1"),
-          QStringLiteral("--mode"), QStringLiteral("labels-interleaved")}, 1},   // ends on the last position
-        {{QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--mode"), QStringLiteral("sheets")}, 3},
+          QStringLiteral("--mode"), QStringLiteral("labels-interleaved")},
+         1}, // ends on the last position
+        {{QStringLiteral("--count"), QStringLiteral("3"), QStringLiteral("--mode"), QStringLiteral("sheets")},
+         3},
         {{QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--mode"),
           QStringLiteral("sheets-interleaved"), QStringLiteral("--designs"), QStringLiteral("2"),
-          QStringLiteral("--correction"), QStringLiteral("1.5,-2"), QStringLiteral("--landscape")}, 2},
+          QStringLiteral("--correction"), QStringLiteral("1.5,-2"), QStringLiteral("--landscape")},
+         2},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -102,7 +107,8 @@ TEST(BatchPrint, ExitStatuses)
         // One sheet whose every position is used: nothing prints.
         {{doc, o, out, QStringLiteral("--mode"), QStringLiteral("sheets"), QStringLiteral("--missing"),
           QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15")},
-         1, "Es ist nichts zu drucken."},
+         1,
+         "Es ist nichts zu drucken."},
         {{damaged.fileName(), o, out}, 1, nullptr},
         {{dir.filePath(QStringLiteral("missing.rvn")), o, out}, 1, nullptr},
         {{doc, o, dir.filePath(QStringLiteral("no/such/folder/out.pdf"))}, 1, nullptr},

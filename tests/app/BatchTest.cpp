@@ -33,7 +33,8 @@ BatchRun Batch(const QStringList &args)
 
 QString Golden(const char *name)
 {
-    return QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/golden/") + QString::fromLatin1(name));
+    return QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/golden/") +
+                           QString::fromLatin1(name));
 }
 
 QByteArray ReadAll(const QString &path)
@@ -106,7 +107,8 @@ TEST(Batch, ConvertGivesBackTheSameBytesAndOlderFilesInTheCurrentFormat)
         ASSERT_EQ(r.status, 0) << r.err.toStdString();
         EXPECT_EQ(ReadAll(out), ReadAll(Golden(name))) << name;
     }
-    const BatchRun r = Batch({QStringLiteral("convert"), Golden("old_format.old.rvn"), QStringLiteral("-o"), out});
+    const BatchRun r =
+        Batch({QStringLiteral("convert"), Golden("old_format.old.rvn"), QStringLiteral("-o"), out});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(ReadAll(out), ReadAll(Golden("old_format.expected.rvn")));
 }
@@ -143,14 +145,16 @@ TEST(Batch, LoadFailuresEndWithTheLoadError)
         EXPECT_TRUE(info.out.isEmpty());
         EXPECT_EQ(LastLine(info.err), QStringLiteral("Die Datei %1 konnte nicht geladen werden.").arg(file));
         EXPECT_LE(info.err.trimmed().split(QLatin1Char('\n')).size(), 2);
-        const BatchRun convert = Batch({QStringLiteral("convert"), file, QStringLiteral("-o"), dir.filePath("o.rvn")});
+        const BatchRun convert =
+            Batch({QStringLiteral("convert"), file, QStringLiteral("-o"), dir.filePath("o.rvn")});
         EXPECT_EQ(convert.status, 1);
         EXPECT_FALSE(QFile::exists(dir.filePath("o.rvn")));
     }
-    EXPECT_TRUE(Batch({QStringLiteral("info"), wrongMagic}).err.startsWith(
-        QStringLiteral("Die Datei hat nicht das richtige Format.")));
+    EXPECT_TRUE(Batch({QStringLiteral("info"), wrongMagic})
+                    .err.startsWith(QStringLiteral("Die Datei hat nicht das richtige Format.")));
     const QString reason = Batch({QStringLiteral("info"), notBuilt}).err;
-    EXPECT_TRUE(reason.contains(QStringLiteral("11")) && reason.contains(QStringLiteral("TDirOutline"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("11")) && reason.contains(QStringLiteral("TDirOutline")))
+        << reason.toStdString();
 }
 
 TEST(Batch, UsageMistakesExitWithTwo)

@@ -68,8 +68,9 @@ TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
     const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (update.isEmpty() || gio.isEmpty())
-        GTEST_SKIP() << "update-mime-database or gio is missing (scripts/setup-deps installs shared-mime-info and "
-                        "libglib2.0-bin)";
+        GTEST_SKIP()
+            << "update-mime-database or gio is missing (scripts/setup-deps installs shared-mime-info and "
+               "libglib2.0-bin)";
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString mime = home.filePath(QStringLiteral("mime"));
@@ -84,7 +85,9 @@ TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
         f.write(bytes);
         return f.fileName();
     };
-    const QByteArray document = QByteArray("KOVA_0101") + QByteArray("\x01\x00\x00\x00\x07" "Etikett", 12);
+    const QByteArray document = QByteArray("KOVA_0101") + QByteArray("\x01\x00\x00\x00\x07"
+                                                                     "Etikett",
+                                                                     12);
     struct Case {
         QString file;
         const char *expected;
@@ -93,14 +96,18 @@ TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
         {write(QStringLiteral("a.rvn"), document), "application/x-ravelin"},
         {write(QStringLiteral("B.RVL"), "something"), "application/x-ravelin"},
         {write(QStringLiteral("cover"), document), "application/x-ravelin"},
-        {write(QStringLiteral("old cover"), QByteArray("KOVA_0196") + QByteArray(20, '\0')), "application/x-ravelin"},
+        {write(QStringLiteral("old cover"), QByteArray("KOVA_0196") + QByteArray(20, '\0')),
+         "application/x-ravelin"},
         // Not ours: another magic without our extension.
         {write(QStringLiteral("notes"), QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")), "application/pdf"},
     };
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     for (const Case &c : cases) {
-        const ToolRun r = RunTool(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), c.file}, env);
+        const ToolRun r = RunTool(
+            gio,
+            {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), c.file},
+            env);
         ASSERT_EQ(r.status, 0) << qPrintable(r.out);
         EXPECT_TRUE(r.out.contains(QStringLiteral("standard::content-type: ") + QLatin1String(c.expected)))
             << qPrintable(c.file) << ": " << qPrintable(r.out);
@@ -114,12 +121,14 @@ TEST(DesktopFiles, InstalledProgramOwnsItsDocuments)
     const QString desktops = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (cmake.isEmpty() || update.isEmpty() || desktops.isEmpty() || gio.isEmpty())
-        GTEST_SKIP() << "cmake, update-mime-database, update-desktop-database or gio is missing (scripts/setup-deps "
-                        "installs them)";
+        GTEST_SKIP()
+            << "cmake, update-mime-database, update-desktop-database or gio is missing (scripts/setup-deps "
+               "installs them)";
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
     const QString build = QDir::cleanPath(QStringLiteral(RAVELIN_BIN_DIR "/.."));
-    const ToolRun installed = RunTool(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix.path()});
+    const ToolRun installed =
+        RunTool(cmake, {QStringLiteral("--install"), build, QStringLiteral("--prefix"), prefix.path()});
     ASSERT_EQ(installed.status, 0) << qPrintable(installed.out);
     const QString share = prefix.filePath(QStringLiteral("share"));
     for (const char *file : {"applications/ravelin.desktop", "mime/packages/ravelin.xml",
@@ -140,12 +149,16 @@ TEST(DesktopFiles, InstalledProgramOwnsItsDocuments)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), share);
     // The desktop offers only programs it finds on the path.
-    env.insert(QStringLiteral("PATH"), prefix.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-    const ToolRun type = RunTool(gio, {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"),
-                                       document.fileName()},
+    env.insert(QStringLiteral("PATH"),
+               prefix.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    const ToolRun type = RunTool(gio,
+                                 {QStringLiteral("info"), QStringLiteral("-a"),
+                                  QStringLiteral("standard::content-type"), document.fileName()},
                                  env);
-    EXPECT_TRUE(type.out.contains(QStringLiteral("standard::content-type: application/x-ravelin"))) << qPrintable(type.out);
-    const ToolRun handler = RunTool(gio, {QStringLiteral("mime"), QStringLiteral("application/x-ravelin")}, env);
+    EXPECT_TRUE(type.out.contains(QStringLiteral("standard::content-type: application/x-ravelin")))
+        << qPrintable(type.out);
+    const ToolRun handler =
+        RunTool(gio, {QStringLiteral("mime"), QStringLiteral("application/x-ravelin")}, env);
     // "Default application for ...: ravelin.desktop" (the quotes follow the locale).
     EXPECT_TRUE(handler.out.startsWith(QStringLiteral("Default application for")) &&
                 handler.out.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(": ravelin.desktop")))

@@ -19,9 +19,9 @@ TEST(LoadGraphics, FitIntoTable)
         QSize want;
     } cases[] = {
         {4000, 1000, 2048, 1536, {2048, 512}}, // a 1024 x 768 screen, twice
-        {100, 50, 200, 200, {200, 100}},      // smaller pictures are enlarged
+        {100, 50, 200, 200, {200, 100}},       // smaller pictures are enlarged
         {50, 100, 200, 200, {100, 200}},
-        {0, 0, 200, 200, {0, 0}},              // no area: unchanged
+        {0, 0, 200, 200, {0, 0}}, // no area: unchanged
         {0, 30, 200, 200, {0, 30}},
         {30, 20, 0, 0, {30, 20}},
     };
@@ -46,7 +46,8 @@ TEST(LoadGraphics, BitmapFilesByContentScaledIntoTwiceTheScreen)
 
     const QString gif = PictureFixture(QStringLiteral("animation.gif"));
     EXPECT_TRUE(SamePixels(LoadBitmapFile(gif, options), placeholder));
-    EXPECT_TRUE(SamePixels(LoadBitmapFile(PictureFixture(QStringLiteral("undecodable.xyz")), options), placeholder));
+    EXPECT_TRUE(
+        SamePixels(LoadBitmapFile(PictureFixture(QStringLiteral("undecodable.xyz")), options), placeholder));
     options.gifAllowed = true;
     EXPECT_EQ(LoadBitmapFile(gif, options).size(), QSize(24, 16));
 
@@ -65,7 +66,8 @@ TEST(LoadGraphics, BitmapFilesByContentScaledIntoTwiceTheScreen)
 TEST(LoadGraphics, MetafilesAreDrawnIntoABitmapOfTheirProportions)
 {
     // The metafile's frame is 1000 x 500 with a black rectangle inside.
-    const QImage image = LoadPictureFile(PictureFixture(QStringLiteral("vector.dat")), TLoadGraphicsOptions{});
+    const QImage image =
+        LoadPictureFile(PictureFixture(QStringLiteral("vector.dat")), TLoadGraphicsOptions{});
     ASSERT_EQ(image.size(), QSize(200, 100));
     int dark = 0;
     for (int x = 0; x < image.width(); ++x)

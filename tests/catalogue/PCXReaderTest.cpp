@@ -24,9 +24,10 @@ QByteArray Ppm(int width, int height, int colours, QImage *image)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Many colours: one per pixel; few: runs as well as changes.
-            const int index = colours > 256
-                                  ? (y * width + x) % colours
-                                  : ((x / 3) * 7 + y * 3 + (x > width / 2 ? int(rng.bounded(colours)) : 0)) % colours;
+            const int index =
+                colours > 256
+                    ? (y * width + x) % colours
+                    : ((x / 3) * 7 + y * 3 + (x > width / 2 ? int(rng.bounded(colours)) : 0)) % colours;
             const QRgb c = palette[index];
             img.setPixel(x, y, c);
             ppm.append(char(qRed(c)));
@@ -90,7 +91,8 @@ TEST(PCXReader, EveryPpmtopcxFormMatchesPcxtoppm)
 TEST(PCXReader, DamagedFilesAreRefused)
 {
     QImage original;
-    const QByteArray pcx = RunTool(QStringLiteral("ppmtopcx"), {QStringLiteral("-24bit")}, Ppm(37, 13, 50, &original));
+    const QByteArray pcx =
+        RunTool(QStringLiteral("ppmtopcx"), {QStringLiteral("-24bit")}, Ppm(37, 13, 50, &original));
     ASSERT_FALSE(TPCXReader::Read(pcx).isNull());
 
     struct Case {

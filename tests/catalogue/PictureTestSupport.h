@@ -36,8 +36,8 @@ inline QByteArray RunTool(const QString &program, const QStringList &args, const
     p.closeWriteChannel();
     p.waitForFinished(60000);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << qPrintable(program) << " " << qPrintable(args.join(' ')) << " failed: "
-                      << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << qPrintable(program) << " " << qPrintable(args.join(' '))
+                      << " failed: " << p.readAllStandardError().toStdString();
         return {};
     }
     return p.readAllStandardOutput();
@@ -55,8 +55,8 @@ inline ::testing::AssertionResult SamePixels(const QImage &a, const QImage &b)
         for (int col = 0; col < x.width(); ++col) {
             if (x.pixel(col, row) != y.pixel(col, row))
                 return ::testing::AssertionFailure()
-                       << "pixel " << col << "," << row << " differs: " << std::hex << x.pixel(col, row) << " and "
-                       << y.pixel(col, row);
+                       << "pixel " << col << "," << row << " differs: " << std::hex << x.pixel(col, row)
+                       << " and " << y.pixel(col, row);
         }
     }
     return ::testing::AssertionSuccess();

@@ -93,9 +93,9 @@ struct StreamCase {
 TEST(Rotate90DIB, StreamImagesComeBackByteForByte)
 {
     const StreamCase cases[] = {
-        {"photo.jpg", true},  {"picture.png", true}, {"animation.gif", true},     {"lzw.tif", true},
-        {"g4.tif", true},     {"picture.pcx", true}, {"rle8.bmp", true},          {"bitmap.BMT", true},
-        {"undecodable.xyz", false},
+        {"photo.jpg", true}, {"picture.png", true}, {"animation.gif", true},
+        {"lzw.tif", true},   {"g4.tif", true},      {"picture.pcx", true},
+        {"rle8.bmp", true},  {"bitmap.BMT", true},  {"undecodable.xyz", false},
     };
     for (const StreamCase &c : cases) {
         SCOPED_TRACE(c.file);
@@ -192,16 +192,16 @@ TEST(Rotate90DIB, PicturesWithoutFileSaveAsPlainBitmaps)
         EXPECT_EQ(bmp.left(2), QByteArray("BM"));
         EXPECT_EQ(U32(bmp, 2), uint32_t(bmp.size()));
         EXPECT_EQ(U32(bmp, 10), c.offset);
-        EXPECT_EQ(U32(bmp, 14), 40u);                         // header size
+        EXPECT_EQ(U32(bmp, 14), 40u);                        // header size
         EXPECT_EQ(uint16_t(U32(bmp, 28)), uint16_t(c.bits)); // bits per pixel
-        EXPECT_EQ(U32(bmp, 30), 0u);                          // BI_RGB
+        EXPECT_EQ(U32(bmp, 30), 0u);                         // BI_RGB
 
         const QByteArray pnm = RunTool(QStringLiteral("bmptopnm"), {}, bmp);
         ASSERT_TRUE(pnm.startsWith(c.pnmMagic)) << pnm.left(2).toStdString();
         EXPECT_TRUE(SamePixels(QImage::fromData(pnm), c.image));
         const QByteArray identified =
-            RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"),
-                                                  QStringLiteral("bmp:-")}, bmp);
+            RunTool(QStringLiteral("identify"),
+                    {QStringLiteral("-format"), QStringLiteral("%w %h"), QStringLiteral("bmp:-")}, bmp);
         EXPECT_EQ(identified.trimmed(), QByteArray("37 21"));
 
         // Read back, it is the same picture.
@@ -432,8 +432,12 @@ TEST(Rotate90DIB, QuarterTurnsMatchQtsTransformExactly)
         }
     const QImage indexed = Palette256(131, 70);
     const QImage images[] = {
-        noise.convertToFormat(QImage::Format_RGB32), noise, noise.convertToFormat(QImage::Format_RGB888),
-        noise.convertToFormat(QImage::Format_RGB16), noise.convertToFormat(QImage::Format_Grayscale8), indexed,
+        noise.convertToFormat(QImage::Format_RGB32),
+        noise,
+        noise.convertToFormat(QImage::Format_RGB888),
+        noise.convertToFormat(QImage::Format_RGB16),
+        noise.convertToFormat(QImage::Format_Grayscale8),
+        indexed,
         noise.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither),
     };
     for (const QImage &image : images) {
@@ -447,7 +451,8 @@ TEST(Rotate90DIB, QuarterTurnsMatchQtsTransformExactly)
             for (int y = 0; y < ours.height(); ++y)
                 ASSERT_EQ(ours.pixel(0, y), qts.pixel(0, y));
             EXPECT_TRUE(SamePixels(ours, qts));
-            EXPECT_EQ(ours.convertToFormat(QImage::Format_ARGB32), qts.convertToFormat(QImage::Format_ARGB32));
+            EXPECT_EQ(ours.convertToFormat(QImage::Format_ARGB32),
+                      qts.convertToFormat(QImage::Format_ARGB32));
         }
     }
 }

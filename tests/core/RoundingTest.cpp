@@ -10,12 +10,30 @@ using namespace Rounding;
 
 TEST(Rounding, RoundHalfEvenTable)
 {
-    struct Case { double in; int out; };
+    struct Case {
+        double in;
+        int out;
+    };
     const Case cases[] = {
-        {0.5, 0},  {1.5, 2},   {2.5, 2},   {3.5, 4},   {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4999, 2}, {2.5001, 3}, {-2.5001, -3}, {0.0, 0}, {7.0, 7}, {-7.0, -7},
-        {2147483647.0, INT_MAX}, {2147483648.0, INT_MAX}, {1e300, INT_MAX}, {-1e300, INT_MIN},
-        {-2147483648.0, INT_MIN}, {-2147483649.5, INT_MIN},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999, 2},
+        {2.5001, 3},
+        {-2.5001, -3},
+        {0.0, 0},
+        {7.0, 7},
+        {-7.0, -7},
+        {2147483647.0, INT_MAX},
+        {2147483648.0, INT_MAX},
+        {1e300, INT_MAX},
+        {-1e300, INT_MIN},
+        {-2147483648.0, INT_MIN},
+        {-2147483649.5, INT_MIN},
         {std::numeric_limits<double>::infinity(), INT_MAX},
         {-std::numeric_limits<double>::infinity(), INT_MIN},
         {std::nan(""), 0},
@@ -39,12 +57,25 @@ TEST(Rounding, TruncAndSaturate)
 // divisor or an overflow.
 TEST(Rounding, MulDivLikeWindows)
 {
-    struct Case { int a, b, c, out; };
+    struct Case {
+        int a, b, c, out;
+    };
     const Case cases[] = {
-        {10, 720, 72, 100}, {1, 1, 2, 1},    {-1, 1, 2, -1},  {1, -1, 2, -1}, {-1, -1, 2, 1},
-        {1, 1, 3, 0},       {2, 1, 3, 1},    {-2, 1, 3, -1},  {5, 3, 0, -1},  {0, 5, 0, -1},
-        {INT_MAX, 2, 2, INT_MAX}, {INT_MAX, INT_MAX, 1, -1}, {INT_MIN, 1, 1, INT_MIN},
-        {300, 96, 72, 400}, {7, 1, -2, -4},
+        {10, 720, 72, 100},
+        {1, 1, 2, 1},
+        {-1, 1, 2, -1},
+        {1, -1, 2, -1},
+        {-1, -1, 2, 1},
+        {1, 1, 3, 0},
+        {2, 1, 3, 1},
+        {-2, 1, 3, -1},
+        {5, 3, 0, -1},
+        {0, 5, 0, -1},
+        {INT_MAX, 2, 2, INT_MAX},
+        {INT_MAX, INT_MAX, 1, -1},
+        {INT_MIN, 1, 1, INT_MIN},
+        {300, 96, 72, 400},
+        {7, 1, -2, -4},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.out) << c.a << "*" << c.b << "/" << c.c;

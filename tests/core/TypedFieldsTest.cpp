@@ -1,6 +1,6 @@
+#include "core/TypedFields.h"
 #include "TestSupport.h"
 #include "core/Errors.h"
-#include "core/TypedFields.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +26,16 @@ QByteArray WriteAllFields()
 }
 
 // The same fields as bytes, written out by hand.
-const QByteArray kAllFields = QByteArray::fromHex(
-    "03"               // marker
-    "0001"             // boolean true
-    "02feffffff"       // integer -2
-    "0304030201"       // long integer
-    "040000c03f"       // single 1.5
-    "050000000000000040" // double 2.0
-    "0602000000c480"   // string "Ä€" in Windows-1252
-    "0303000000" "0878797a" // block size, block
-    "0600000000");     // empty string
+const QByteArray kAllFields = QByteArray::fromHex("03"                 // marker
+                                                  "0001"               // boolean true
+                                                  "02feffffff"         // integer -2
+                                                  "0304030201"         // long integer
+                                                  "040000c03f"         // single 1.5
+                                                  "050000000000000040" // double 2.0
+                                                  "0602000000c480"     // string "Ä€" in Windows-1252
+                                                  "0303000000"
+                                                  "0878797a"     // block size, block
+                                                  "0600000000"); // empty string
 
 void ReadAllFields(TTypedFieldReader &r)
 {
@@ -65,7 +65,12 @@ TEST(TypedFields, OlderWidths)
 {
     // Integers with two bytes (0xFFFF is -1), strings with a one-byte length;
     // the other tags are as in the current format.
-    const QByteArray old = QByteArray::fromHex("02ffff" "020100" "0603616263" "0600" "03ffffffff" "0001");
+    const QByteArray old = QByteArray::fromHex("02ffff"
+                                               "020100"
+                                               "0603616263"
+                                               "0600"
+                                               "03ffffffff"
+                                               "0001");
     TByteReader in(old);
     TTypedFieldReader r(in, true);
     EXPECT_EQ(r.ReadInteger(), -1);
@@ -79,7 +84,8 @@ TEST(TypedFields, OlderWidths)
 
 TEST(TypedFields, NegativeStringLengthReadsEmpty)
 {
-    const QByteArray data = QByteArray::fromHex("06ffffffff" "0001");
+    const QByteArray data = QByteArray::fromHex("06ffffffff"
+                                                "0001");
     TByteReader in(data);
     TTypedFieldReader r(in);
     EXPECT_EQ(r.ReadString(), QString());
@@ -94,12 +100,14 @@ TEST(TypedFields, HugeLengthsAreReadErrors)
     TTypedFieldReader r1(in1);
     EXPECT_THROW(r1.ReadString(), EReadError);
 
-    const QByteArray block = QByteArray::fromHex("03ffffff7f" "0861");
+    const QByteArray block = QByteArray::fromHex("03ffffff7f"
+                                                 "0861");
     TByteReader in2(block);
     TTypedFieldReader r2(in2);
     EXPECT_THROW(r2.ReadSizedBlock(), EReadError);
 
-    const QByteArray negative = QByteArray::fromHex("03feffffff" "08");
+    const QByteArray negative = QByteArray::fromHex("03feffffff"
+                                                    "08");
     TByteReader in3(negative);
     TTypedFieldReader r3(in3);
     EXPECT_THROW(r3.ReadSizedBlock(), EReadError);
@@ -122,7 +130,13 @@ TEST(TypedFields, WrongTagLenientReadsZeroAndGoesOn)
     ScopedScriptedUi scripted;
     // Each reader meets a tag it does not expect: it returns zero, shows
     // nothing and the next read starts right after the tag byte.
-    const QByteArray data = QByteArray::fromHex("04" "05" "06" "00" "02" "03" "00");
+    const QByteArray data = QByteArray::fromHex("04"
+                                                "05"
+                                                "06"
+                                                "00"
+                                                "02"
+                                                "03"
+                                                "00");
     TByteReader in(data);
     TTypedFieldReader r(in, false, TTypedFieldReader::Mode::Lenient);
     EXPECT_EQ(r.ReadDouble(), 0.0);
@@ -187,8 +201,15 @@ TEST(TypedFields, TruncatedInputAtEveryPositionFails)
         TTypedFieldReader r(in);
         bool failed = false;
         try {
-            r.ReadMarker(); r.ReadBoolean(); r.ReadInteger(); r.ReadLongint(); r.ReadSingle();
-            r.ReadDouble(); r.ReadString(); r.ReadSizedBlock(); r.ReadString();
+            r.ReadMarker();
+            r.ReadBoolean();
+            r.ReadInteger();
+            r.ReadLongint();
+            r.ReadSingle();
+            r.ReadDouble();
+            r.ReadString();
+            r.ReadSizedBlock();
+            r.ReadString();
         } catch (const EReadError &) {
             failed = true;
         }

@@ -64,8 +64,9 @@ TEST_F(Clipboard, CopyWithoutSelectionLeavesTheClipboard)
     FillBoxes(label, 2);
     EXPECT_FALSE(TFigureClipboard::Instance().CopyFigures(label));
     EXPECT_EQ(ui.ui.Messages(), QStringList{QStringLiteral("Es ist kein Element markiert.")});
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(TFigureClipboard::kMimeType)),
-              QByteArray(1, '\0'));
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(TFigureClipboard::kMimeType)),
+        QByteArray(1, '\0'));
 }
 
 TEST_F(Clipboard, DamagedBlocksAddNothing)

@@ -89,7 +89,8 @@ TEST(CommaText, EmptyItemsSurviveTheRoundTrip)
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, items) << text.toStdString();
     }
-    EXPECT_EQ(CommaText::Join({QStringLiteral("a"), QString(), QStringLiteral("b")}), QStringLiteral("a,\"\",b"));
+    EXPECT_EQ(CommaText::Join({QStringLiteral("a"), QString(), QStringLiteral("b")}),
+              QStringLiteral("a,\"\",b"));
 }
 
 TEST(CommaText, NamesWithAwkwardCharactersRoundTrip)

@@ -1,11 +1,11 @@
 // The document: its list of designs, stock changes and the questions of
 // saving and closing, answered by scripted UI services.
+#include "FilerTestSupport.h"
+#include "LabelTestSupport.h"
 #include "TestSupport.h"
 #include "core/DialogRegistry.h"
 #include "document/FileDialogFilter.h"
 #include "document/TDocument.h"
-#include "FilerTestSupport.h"
-#include "LabelTestSupport.h"
 #include "document/TEinzelEtikett.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TRechteck.h"
@@ -13,10 +13,10 @@
 #include "services/TZKRegIniFile.h"
 
 #include <QDir>
-#include <functional>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -342,9 +342,10 @@ TEST(DocumentTest, StockWithTooFewLabelsIsRefused)
     });
     EXPECT_FALSE(doc->ChangeStock());
     EXPECT_TRUE(asked.stock.SameAs(before));
-    EXPECT_EQ(ui.ui.Messages(),
-              QStringList{"Es sind zuviele Designs für das ausgewählte neue Format angelegt. Bitte entfernen Sie "
-                          "zuerst die überzähligen Designs."});
+    EXPECT_EQ(
+        ui.ui.Messages(),
+        QStringList{"Es sind zuviele Designs für das ausgewählte neue Format angelegt. Bitte entfernen Sie "
+                    "zuerst die überzähligen Designs."});
     EXPECT_EQ(ui.ui.Asked()[0].kind, IUiServices::MessageKind::Warning);
     EXPECT_TRUE(doc->Stock().SameAs(before));
     EXPECT_EQ(doc->DesignCount(), 4);
@@ -507,7 +508,8 @@ TEST(DocumentTest, SaveAsWritesLoadReadsBack)
     EXPECT_TRUE(doc->HasFileName());
     EXPECT_FALSE(doc->Modified());
     EXPECT_FALSE(doc->Design(1).Modified());
-    EXPECT_EQ(Settings().ReadString(RegSection::Allgemein, RegKey::SaveDir, {}), QFileInfo(saved).absolutePath());
+    EXPECT_EQ(Settings().ReadString(RegSection::Allgemein, RegKey::SaveDir, {}),
+              QFileInfo(saved).absolutePath());
 
     // Once named, saving asks nothing.
     doc->SetModified(true);
@@ -528,8 +530,8 @@ TEST(DocumentTest, CloseQueryAnswers)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString question = QStringLiteral(
-        "Die Datei %1 wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?");
+    const QString question =
+        QStringLiteral("Die Datei %1 wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?");
 
     {
         // Not modified: closes without a question.

@@ -98,10 +98,18 @@ TEST(EinzelEtikett, LayerOrderMovesAndUndoes)
         for (int i : c.selected)
             label.SelectIndex(i);
         switch (c.op) {
-        case OneUp: label.OneUp(); break;
-        case ToFront: label.ToFront(); break;
-        case OneDown: label.OneDown(); break;
-        case ToBack: label.ToBack(); break;
+        case OneUp:
+            label.OneUp();
+            break;
+        case ToFront:
+            label.ToFront();
+            break;
+        case OneDown:
+            label.OneDown();
+            break;
+        case ToBack:
+            label.ToBack();
+            break;
         }
         EXPECT_EQ(OrderOf(label, before), c.order);
         EXPECT_EQ(label.CheckInvariants(), QString());
@@ -369,23 +377,23 @@ TEST(EinzelEtikett, AvailabilityOverTypeCodes)
     // Bits: text align, properties, fill, pen, edit text, font.
     enum { TA = 1, PR = 2, FI = 4, PE = 8, ET = 16, FO = 32 };
     const int expected[19] = {0,
-                              PE,                /* 1 line */
-                              FI | PE,           /* 2 box */
-                              FI | PE,           /* 3 ellipse */
-                              TA | ET | FO,      /* 4 text */
-                              0,                 /* 5 picture */
-                              0,                 /* 6 group */
-                              ET | FO,           /* 7 circular text */
-                              PR | PE | FO,      /* 8 directory */
-                              TA | FO,           /* 9 field text */
+                              PE,                     /* 1 line */
+                              FI | PE,                /* 2 box */
+                              FI | PE,                /* 3 ellipse */
+                              TA | ET | FO,           /* 4 text */
+                              0,                      /* 5 picture */
+                              0,                      /* 6 group */
+                              ET | FO,                /* 7 circular text */
+                              PR | PE | FO,           /* 8 directory */
+                              TA | FO,                /* 9 field text */
                               TA | FI | PE | ET | FO, /* 10 rich text */
-                              ET | FO,           /* 11 turned rich text */
-                              0,                 /* 12 picture */
-                              FI | PE,           /* 13 auto-shape */
-                              PR | FI | PE,      /* 14 word-art */
-                              PR,                /* 15 barcode */
-                              PR | PE | FO,      /* 16 directory */
-                              FI | PE,           /* 17 symbol */
+                              ET | FO,                /* 11 turned rich text */
+                              0,                      /* 12 picture */
+                              FI | PE,                /* 13 auto-shape */
+                              PR | FI | PE,           /* 14 word-art */
+                              PR,                     /* 15 barcode */
+                              PR | PE | FO,           /* 16 directory */
+                              FI | PE,                /* 17 symbol */
                               PR | FI | PE | FO /* 18 track table */};
     for (int code = 1; code <= 18; ++code) {
         SCOPED_TRACE(code);
@@ -393,8 +401,9 @@ TEST(EinzelEtikett, AvailabilityOverTypeCodes)
         label.AddFigure(std::make_unique<TKindFigure>(code), true);
         label.AddFigure(std::make_unique<TKindFigure>(code), false);
         const auto bits = [&] {
-            return (label.CanTextAlign() ? TA : 0) | (label.CanProperties() ? PR : 0) | (label.CanFill() ? FI : 0) |
-                   (label.CanPen() ? PE : 0) | (label.CanEditText() ? ET : 0) | (label.CanFont() ? FO : 0);
+            return (label.CanTextAlign() ? TA : 0) | (label.CanProperties() ? PR : 0) |
+                   (label.CanFill() ? FI : 0) | (label.CanPen() ? PE : 0) | (label.CanEditText() ? ET : 0) |
+                   (label.CanFont() ? FO : 0);
         };
         EXPECT_EQ(label.KindCount(code), 1);
         EXPECT_EQ(bits(), expected[code]);

@@ -9,8 +9,8 @@
 #include "core/TByteWriter.h"
 #include "core/TypedFields.h"
 #include "figures/TFeldListe.h"
-#include "figures/TFigureGroup.h"
 #include "figures/TFigure.h"
+#include "figures/TFigureGroup.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -99,7 +99,8 @@ TEST(Etifiler, GoldenFilesCutAtEveryByteFailCleanly)
         const QByteArray data = Golden(name);
         for (qsizetype n = 0; n < data.size(); ++n) {
             const QString message = LoadFailure(data.left(n));
-            const QString expected = n < 9 ? QStringLiteral("Die Datei hat nicht das richtige Format.") : LoadError();
+            const QString expected =
+                n < 9 ? QStringLiteral("Die Datei hat nicht das richtige Format.") : LoadError();
             ASSERT_EQ(message, expected) << "cut at " << n;
             // The other readers of the same bytes never crash either.
             QImage preview(64, 64, QImage::Format_RGB32);
@@ -180,8 +181,9 @@ TEST(Etifiler, InvalidKindShowsTheElementMessageOnce)
     auto doc = std::make_unique<TDocument>();
     TEtikettFiler filer(*doc);
     EXPECT_THROW(filer.LoadFromBytes(OneDesign(LineRecord() + QByteArray(1, 13)), kName), EFileLoadError);
-    EXPECT_EQ(ui.ui.Messages(),
-              QStringList{QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt.")});
+    EXPECT_EQ(
+        ui.ui.Messages(),
+        QStringList{QStringLiteral("Ungültiges Element gefunden. Die Datei ist wahrscheinlich beschädigt.")});
     EXPECT_FALSE(filer.Abort());
 }
 
@@ -206,7 +208,10 @@ TEST(Etifiler, LoadFileThatCannotBeOpenedNamesIt)
 // counts tool refreshes.
 class TFieldView : public TCountingView {
 public:
-    TFeldListe *FieldList() override { return doc && doc->CurrentLabel() ? &doc->CurrentLabel()->Fields() : nullptr; }
+    TFeldListe *FieldList() override
+    {
+        return doc && doc->CurrentLabel() ? &doc->CurrentLabel()->Fields() : nullptr;
+    }
     TDocument *doc = nullptr;
 };
 
@@ -290,7 +295,8 @@ TEST(EtifilerPreview, DrawsTheLabelShapeAndFailsOnlyOnTheFraming)
     // Damage after the first design's name ends the drawing, which still
     // counts.
     QImage cut(100, 100, QImage::Format_RGB32);
-    EXPECT_TRUE(TEtikettFiler::RenderPreviewFromBytes(cut, good.left(good.indexOf(QByteArray("Vorderseite")) + 40)));
+    EXPECT_TRUE(
+        TEtikettFiler::RenderPreviewFromBytes(cut, good.left(good.indexOf(QByteArray("Vorderseite")) + 40)));
 }
 
 // --- saving -----------------------------------------------------------------------------------
@@ -356,7 +362,8 @@ TEST_F(EtifilerSave, ReadOnlyFileIsRefusedEvenForRoot)
     ASSERT_TRUE(WriteAll(path, "older contents"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     EXPECT_EQ(SaveError(),
-              QStringLiteral("Die Datei %1 ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab.")
+              QStringLiteral(
+                  "Die Datei %1 ist schreibgeschützt. Bitte speichern Sie sie unter einem anderen Namen ab.")
                   .arg(path));
     EXPECT_EQ(ReadAll(path), QByteArray("older contents"));
 }

@@ -6,13 +6,13 @@
 #include "document/dialogs/TDlgSelEtikett.h"
 #include "document/dialogs/TEtikettPreview.h"
 
+#include "TestSupport.h"
 #include "core/DialogRegistry.h"
 #include "document/TDocument.h"
 #include "geometry/RecordingSurface.h"
 #include "services/SettingsNames.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
-#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -80,8 +80,8 @@ void DoubleClick(QListView *list, int row)
 {
     QWidget *vp = list->viewport();
     const QPoint p = list->visualRect(list->model()->index(row, 0)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         const bool down = type != QEvent::MouseButtonRelease;
         QMouseEvent ev(type, QPointF(p), vp->mapToGlobal(QPointF(p)), Qt::LeftButton,
                        down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -111,7 +111,8 @@ TEST_F(EtikettDialog, ListsBuiltInsThenUserStocksInNumericOrder)
 TEST_F(EtikettDialog, RemembersTheRowInDefVorlage)
 {
     AddUserStock("101", "Eins");
-    for (const auto &[stored, expected] : {std::pair{10, 10}, std::pair{11, 0}, std::pair{-1, 0}, std::pair{3, 3}}) {
+    for (const auto &[stored, expected] :
+         {std::pair{10, 10}, std::pair{11, 0}, std::pair{-1, 0}, std::pair{3, 3}}) {
         Settings().WriteInteger(RegSection::Allgemein, RegKey::DefVorlage, stored);
         TDlgSelEtikett dlg;
         EXPECT_EQ(dlg.CurrentRow(), expected) << stored;
@@ -210,7 +211,8 @@ TEST_F(EtikettDialog, NewChangeAndDeleteSurviveARestart)
         EXPECT_EQ(dlg.CurrentRow(), kBuiltIn + 1);
         const TEtikett &made = dlg.Entries().back().stock;
         EXPECT_EQ(made.Name(), entered.name);
-        EXPECT_EQ(made.FormatText(), QLocale().toString(70.0, 'f', 1) + " x " + QLocale().toString(50.8, 'f', 1) + " mm");
+        EXPECT_EQ(made.FormatText(),
+                  QLocale().toString(70.0, 'f', 1) + " x " + QLocale().toString(50.8, 'f', 1) + " mm");
         EXPECT_EQ(made.MarginTop(), 10.5f);
         EXPECT_EQ(made.PageWidth(), 210.0f);
 
@@ -344,12 +346,9 @@ TEST(DlgDefEtikett, ChecksInOrderInSinglePrecision)
     TEtikettDefinition high = Definition("x", 10.0f, 297.0f, 1, 1);
     high.marginTop = 1.5f; // 298.5
     const Case cases[] = {
-        {"3 x 70 fills 210", three, {}},
-        {"211.5 is too wide", wide, {3}},
-        {"33 x 32 labels", many, {5}},
-        {"four at once", all, {1, 2, 3, 4}},
-        {"298.5 is too high", high, {4}},
-        {"no height", Definition("x", 10.0f, 0.0f, 1, 1), {2}},
+        {"3 x 70 fills 210", three, {}},  {"211.5 is too wide", wide, {3}},
+        {"33 x 32 labels", many, {5}},    {"four at once", all, {1, 2, 3, 4}},
+        {"298.5 is too high", high, {4}}, {"no height", Definition("x", 10.0f, 0.0f, 1, 1), {2}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TDlgDefEtikett::FailedChecks(c.d), c.failed) << c.what;

@@ -4,6 +4,7 @@
 // sheet drawing and the sub-label regions of the special sheets.
 #include "document/TEtikett.h"
 
+#include "TestSupport.h"
 #include "core/Errors.h"
 #include "core/TypedFields.h"
 #include "document/CommaText.h"
@@ -11,7 +12,6 @@
 #include "geometry/TScaleCanvas.h"
 #include "services/SettingsNames.h"
 #include "services/TZKRegIniFile.h"
-#include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -157,11 +157,11 @@ TEtikett DiskStock()
 
 QByteArray DiskBlock()
 {
-    return Hex("06 0D000000") + Str("<EtiVersion2>") + Hex("06 04000000") + Str("Disk") + Hex("06 02000000")
-           + Str("70")
-           + Hex("04 00008C42  04 00004A42  04 00000000  04 00002041  04 00000000  04 00000000"
-                 "02 03000000  02 05000000  02 01000000  00 01  00 00  00 00"
-                 "04 00005243  04 00809443");
+    return Hex("06 0D000000") + Str("<EtiVersion2>") + Hex("06 04000000") + Str("Disk") + Hex("06 02000000") +
+           Str("70") +
+           Hex("04 00008C42  04 00004A42  04 00000000  04 00002041  04 00000000  04 00000000"
+               "02 03000000  02 05000000  02 01000000  00 01  00 00  00 00"
+               "04 00005243  04 00809443");
 }
 
 TEST(Etikett, DocumentBlockMatchesHandWrittenBytes)
@@ -208,11 +208,11 @@ TEST(Etikett, DocumentBlockRoundTripKeepsVariants)
 // format integers have 2 bytes and strings a 1-byte length.
 QByteArray OlderBlock(const QByteArray &name, const QByteArray &format, int landscape)
 {
-    return Hex("06") + QByteArray(1, char(name.size())) + name + Hex("06") + QByteArray(1, char(format.size()))
-           + format
-           + Hex("04 00005243  04 00809443  04 00000000  04 00000000  04 00000000  04 00000000"
-                 "02 0100  02 0100")
-           + Hex("02") + QByteArray(1, char(landscape)) + Hex("00  00 00");
+    return Hex("06") + QByteArray(1, char(name.size())) + name + Hex("06") +
+           QByteArray(1, char(format.size())) + format +
+           Hex("04 00005243  04 00809443  04 00000000  04 00000000  04 00000000  04 00000000"
+               "02 0100  02 0100") +
+           Hex("02") + QByteArray(1, char(landscape)) + Hex("00  00 00");
 }
 
 TEST(Etikett, OlderBlockTranslatesTheFormatCodes)
@@ -360,8 +360,9 @@ TEST(Etikett, SettingsTextReadsBothDecimalSeparators)
     // Stocks saved under German settings carry quoted "70,5".
     for (const char *width : {R"("70,5")", "70.5"}) {
         TEtikett s;
-        ASSERT_TRUE(s.FromSettingsText(QStringLiteral(R"(210,297,%1,"50,8",0,20,0,0,3,5,0,0,Disk,"70,5 x 50,8 mm")")
-                                           .arg(QLatin1String(width))))
+        ASSERT_TRUE(
+            s.FromSettingsText(QStringLiteral(R"(210,297,%1,"50,8",0,20,0,0,3,5,0,0,Disk,"70,5 x 50,8 mm")")
+                                   .arg(QLatin1String(width))))
             << width;
         EXPECT_EQ(s.LabelWidth(), 70.5f);
         EXPECT_EQ(s.LabelHeight(), 50.8f);
@@ -373,16 +374,16 @@ TEST(Etikett, SettingsTextReadsBothDecimalSeparators)
 TEST(Etikett, BadSettingsTextGivesTheDefaultsAndFails)
 {
     const char *bad[] = {
-        "",                                                           // missing value
-        "210,297,70,50,0,0,0,0,3,5,0,0,Disk",                         // 13 items
-        "210,297,70,50,0,0,0,0,3,5,0,0,Disk,x,y",                     // 15 items
-        "210,297,abc,50,0,0,0,0,3,5,0,0,Disk,x",                      // not a number
-        "210,297,70,50,0,0,0,0,3.5,5,0,0,Disk,x",                     // not an integer
-        "210,297,70,50,0,0,0,0,0,5,0,0,Disk,x",                       // no label across
-        "210,297,70,50,0,0,0,0,100,100,0,0,Disk,x",                   // 10000 labels
-        "0,297,70,50,0,0,0,0,3,5,0,0,Disk,x",                         // no page
-        "210,297,70,-50,0,0,0,0,3,5,0,0,Disk,x",                      // negative height
-        "210,297,70,50,nan,0,0,0,3,5,0,0,Disk,x",                     // not finite
+        "",                                         // missing value
+        "210,297,70,50,0,0,0,0,3,5,0,0,Disk",       // 13 items
+        "210,297,70,50,0,0,0,0,3,5,0,0,Disk,x,y",   // 15 items
+        "210,297,abc,50,0,0,0,0,3,5,0,0,Disk,x",    // not a number
+        "210,297,70,50,0,0,0,0,3.5,5,0,0,Disk,x",   // not an integer
+        "210,297,70,50,0,0,0,0,0,5,0,0,Disk,x",     // no label across
+        "210,297,70,50,0,0,0,0,100,100,0,0,Disk,x", // 10000 labels
+        "0,297,70,50,0,0,0,0,3,5,0,0,Disk,x",       // no page
+        "210,297,70,-50,0,0,0,0,3,5,0,0,Disk,x",    // negative height
+        "210,297,70,50,nan,0,0,0,3,5,0,0,Disk,x",   // not finite
     };
     for (const char *text : bad) {
         TEtikett s = DiskStock();
@@ -511,8 +512,8 @@ TEST(Etikett, SheetDrawsEveryLabelTransposedInLandscape)
         const auto labels = LabelPolygons(rec);
         ASSERT_EQ(labels.size(), 6u);
         // Row 1, column 1: x 5 + 72, y 20 + 53.
-        const QRect expected = landscape ? QRect(QPoint(73, 77), QPoint(123, 147))
-                                         : QRect(QPoint(77, 73), QPoint(147, 123));
+        const QRect expected =
+            landscape ? QRect(QPoint(73, 77), QPoint(123, 147)) : QRect(QPoint(77, 73), QPoint(147, 123));
         EXPECT_EQ(labels[3], expected);
     }
 }
@@ -560,7 +561,8 @@ std::vector<std::pair<QPointF, double>> GuideCircles(const TEtikett &stock, cons
     std::vector<std::pair<QPointF, double>> circles;
     for (const SurfaceRecord &r : rec.Records())
         if (r.kind == SurfaceRecord::Kind::PolyBezier && r.points.size() == 13)
-            circles.push_back({QPointF(r.points[0] + r.points[6]) / 2.0, double(r.points[0].x() - r.points[6].x())});
+            circles.push_back(
+                {QPointF(r.points[0] + r.points[6]) / 2.0, double(r.points[0].x() - r.points[6].x())});
     return circles;
 }
 
@@ -573,9 +575,12 @@ TEST(Etikett, SubLabelRegionsSitOnTheGuideRings)
         bool rotated;
         size_t regions;
     };
-    const Case cases[] = {{"QM-5101 CD Ringetikett", false, 6}, {"QM-5101 CD Ringetikett gedreht", true, 6},
-                          {"QM-5104 CD Kombiringetikett", false, 10}, {"VX-6005", false, 3},
-                          {"VX-RING3", false, 3},          {"VX-6004", false, 2},
+    const Case cases[] = {{"QM-5101 CD Ringetikett", false, 6},
+                          {"QM-5101 CD Ringetikett gedreht", true, 6},
+                          {"QM-5104 CD Kombiringetikett", false, 10},
+                          {"VX-6005", false, 3},
+                          {"VX-RING3", false, 3},
+                          {"VX-6004", false, 2},
                           {"VX-6009 rot", false, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,9 +605,11 @@ TEST(Etikett, SubLabelRegionsSitOnTheGuideRings)
             const QRectF area(b.left() + 10, b.top() + 10, b.width() - 21, b.height() - 21);
             double outer = 0.0;
             for (const auto &[centre, d] : circles)
-                if (std::abs(centre.x() - area.center().x()) <= 1.0 && std::abs(centre.y() - area.center().y()) <= 1.0)
+                if (std::abs(centre.x() - area.center().x()) <= 1.0 &&
+                    std::abs(centre.y() - area.center().y()) <= 1.0)
                     outer = std::max(outer, d);
-            EXPECT_NEAR(outer, area.width(), 1.0) << "region at " << area.center().x() << "," << area.center().y();
+            EXPECT_NEAR(outer, area.width(), 1.0)
+                << "region at " << area.center().x() << "," << area.center().y();
         }
         EXPECT_GT(ellipses, 0);
     }

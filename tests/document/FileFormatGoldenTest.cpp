@@ -16,24 +16,54 @@
 namespace {
 
 // A new document with the German texts and empty settings, field by field.
-const char kNewDocumentHex[] =
-    "4b4f56415f30313031"                          // "KOVA_0101"
-    "05" "0000000000000040"                       // double 2.0
-    "03"                                          // marker 3: the stock
-    "06" "0d000000" "3c45746956657273696f6e323e"  // "<EtiVersion2>"
-    "06" "08000000" "5374616e64617264"            // "Standard"
-    "06" "0c000000" "44494e2041342053656974 65"   // "DIN A4 Seite"
-    "04" "00005243" "04" "00809443"               // singles 210, 297
-    "04" "00000000" "04" "00000000"               // margins 0, 0
-    "04" "00000000" "04" "00000000"               // gaps 0, 0
-    "02" "01000000" "02" "01000000"               // integers across 1, down 1
-    "02" "00000000"                               // integer landscape 0
-    "00" "00" "00" "00" "00" "00"                 // booleans 0, 0, 0
-    "04" "00005243" "04" "00809443"               // singles page 210, 297
-    "03" "01000000"                               // long integer: one design
-    "01"                                          // marker 1
-    "06" "08000000" "44657369676e2031"            // "Design 1"
-    "00";                                         // marker 0
+const char kNewDocumentHex[] = "4b4f56415f30313031" // "KOVA_0101"
+                               "05"
+                               "0000000000000040" // double 2.0
+                               "03"               // marker 3: the stock
+                               "06"
+                               "0d000000"
+                               "3c45746956657273696f6e323e" // "<EtiVersion2>"
+                               "06"
+                               "08000000"
+                               "5374616e64617264" // "Standard"
+                               "06"
+                               "0c000000"
+                               "44494e2041342053656974 65" // "DIN A4 Seite"
+                               "04"
+                               "00005243"
+                               "04"
+                               "00809443" // singles 210, 297
+                               "04"
+                               "00000000"
+                               "04"
+                               "00000000" // margins 0, 0
+                               "04"
+                               "00000000"
+                               "04"
+                               "00000000" // gaps 0, 0
+                               "02"
+                               "01000000"
+                               "02"
+                               "01000000" // integers across 1, down 1
+                               "02"
+                               "00000000" // integer landscape 0
+                               "00"
+                               "00"
+                               "00"
+                               "00"
+                               "00"
+                               "00" // booleans 0, 0, 0
+                               "04"
+                               "00005243"
+                               "04"
+                               "00809443" // singles page 210, 297
+                               "03"
+                               "01000000" // long integer: one design
+                               "01"       // marker 1
+                               "06"
+                               "08000000"
+                               "44657369676e2031" // "Design 1"
+                               "00";              // marker 0
 
 // The reader converts older picture records (kind 8, TBild) into their
 // successor (kind 16, TBild32); while this lives it reads them as stored.
@@ -67,7 +97,8 @@ TEST(FileFormatGolden, NewDocumentIsExactly148Bytes)
 
 TEST(FileFormatGolden, LineRecordIs85Bytes)
 {
-    EXPECT_EQ(Golden(QStringLiteral("line.rvn")).size() - Golden(QStringLiteral("new_document.rvn")).size(), 85);
+    EXPECT_EQ(Golden(QStringLiteral("line.rvn")).size() - Golden(QStringLiteral("new_document.rvn")).size(),
+              85);
 }
 
 // Every golden file of the current format loads and saves back unchanged;

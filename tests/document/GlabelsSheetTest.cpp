@@ -43,7 +43,8 @@ std::optional<double> Millimetres(QStringView text)
         const char *suffix;
         double mm;
     };
-    static const Unit units[] = {{"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72.0}, {"pc", 25.4 / 6.0}};
+    static const Unit units[] = {
+        {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72.0}, {"pc", 25.4 / 6.0}};
     double factor = 25.4 / 72.0;
     for (const Unit &u : units)
         if (text.endsWith(QLatin1String(u.suffix))) {
@@ -99,8 +100,9 @@ std::vector<TemplateSheet> A4RectangleSheets(const QString &path)
                 current->dy = dy.value_or(0);
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("Template")) {
-            if (current && usable && shapes == 1 && layouts == 1 && current->nx >= 1 && current->ny >= 1
-                && current->nx * current->ny <= TEtikett::kMaxLabels && current->width > 0 && current->height > 0)
+            if (current && usable && shapes == 1 && layouts == 1 && current->nx >= 1 && current->ny >= 1 &&
+                current->nx * current->ny <= TEtikett::kMaxLabels && current->width > 0 &&
+                current->height > 0)
                 out.push_back(*current);
             current.reset();
         }

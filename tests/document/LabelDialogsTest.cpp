@@ -8,11 +8,11 @@
 #include "document/dialogs/TDlgStiftdicke.h"
 #include "document/dialogs/TDlgTextAusrichtung.h"
 
+#include "TestSupport.h"
 #include "core/DialogRegistry.h"
 #include "services/SettingsNames.h"
 #include "services/TZKRegIniFile.h"
 #include "services/dialogs/TLocalizerForm.h"
-#include "TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -173,9 +173,8 @@ TEST_F(LabelDialogRun, AlignDialogOffersPagesAndReferencesBySelectionAndSetting)
         bool references;
     };
     const Case cases[] = {
-        {1, -1, false, false}, {1, 1, false, false}, {2, 0, false, true},
-        {2, 1, false, true},   {3, 0, false, true},  {3, -1, false, true},
-        {3, 1, true, true},    {5, 7, true, true},
+        {1, -1, false, false}, {1, 1, false, false}, {2, 0, false, true}, {2, 1, false, true},
+        {3, 0, false, true},   {3, -1, false, true}, {3, 1, true, true},  {5, 7, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " selected, setting " << c.setting);
@@ -205,7 +204,8 @@ TEST_F(LabelDialogRun, AlignDialogOffersPagesAndReferencesBySelectionAndSetting)
         request.selectedCount = c.count;
         ASSERT_TRUE(DialogRegistry::Run(request));
         EXPECT_TRUE(drive.Ran());
-        uint32_t expected = AlignFlag::Left | (c.references ? AlignFlag::RelLastSelected : AlignFlag::RelLabel);
+        uint32_t expected =
+            AlignFlag::Left | (c.references ? AlignFlag::RelLastSelected : AlignFlag::RelLabel);
         if (c.distribute)
             expected |= AlignFlag::DistLeft;
         EXPECT_EQ(request.flags, expected);
@@ -224,12 +224,22 @@ TEST_F(LabelDialogRun, AlignDialogGivesTheFlagWordOfTheClicks)
     };
     using namespace AlignFlag;
     const Case cases[] = {
-        {"centre, bottom, last", {"cbMitteH", "cbUnten", "rbZuletzt"}, true, HCenter | Bottom | RelLastSelected},
-        {"a row keeps one box", {"cbLinks", "cbRechts", "cbOben", "cbMitteV"}, true, Right | VCenter | RelSelection},
+        {"centre, bottom, last",
+         {"cbMitteH", "cbUnten", "rbZuletzt"},
+         true,
+         HCenter | Bottom | RelLastSelected},
+        {"a row keeps one box",
+         {"cbLinks", "cbRechts", "cbOben", "cbMitteV"},
+         true,
+         Right | VCenter | RelSelection},
         {"label", {"rbVorlage", "cbRechts"}, true, Right | RelLabel},
-        {"gaps over the label", {"tab1", "cbVAbstandH", "cbVMitteV", "cbGesamteVorlage"}, true,
+        {"gaps over the label",
+         {"tab1", "cbVAbstandH", "cbVMitteV", "cbGesamteVorlage"},
+         true,
          DistHGap | DistVCenter | DistWholeLabel | RelSelection},
-        {"both pages", {"cbUnten", "tab1", "cbVRechts", "cbVLinks", "cbVUnten"}, true,
+        {"both pages",
+         {"cbUnten", "tab1", "cbVRechts", "cbVLinks", "cbVUnten"},
+         true,
          Bottom | DistLeft | DistBottom | RelSelection},
         {"box clicked twice", {"cbOben", "cbOben"}, false, 0},
         {"only whole label", {"rbVorlage", "tab1", "cbGesamteVorlage"}, false, 0},
@@ -488,12 +498,12 @@ TEST_F(LabelDialogRun, ColourDialogsOpenOnTheColourAndGiveBackTheChoice)
     };
     const TColor withTopByte = TColor::FromRef(0x02336699u);
     const Case cases[] = {
-        {P::Pen, TColor::FromRgb(10, 20, 30), QColor(10, 20, 30), QColor(0, 128, 0), TColor::FromRgb(0, 128, 0),
-         "Stiftfarbe"},
+        {P::Pen, TColor::FromRgb(10, 20, 30), QColor(10, 20, 30), QColor(0, 128, 0),
+         TColor::FromRgb(0, 128, 0), "Stiftfarbe"},
         {P::Fill, TColor::None(), QColor(Qt::white), QColor(), TColor::FromRgb(255, 255, 255), "Füllfarbe"},
         {P::Font, withTopByte, QColor(0x99, 0x66, 0x33), QColor(), withTopByte, "Schriftfarbe"},
-        {P::Pen, withTopByte, QColor(0x99, 0x66, 0x33), QColor(0x99, 0x66, 0x34), TColor::FromRgb(0x99, 0x66, 0x34),
-         "Stiftfarbe"},
+        {P::Pen, withTopByte, QColor(0x99, 0x66, 0x33), QColor(0x99, 0x66, 0x34),
+         TColor::FromRgb(0x99, 0x66, 0x34), "Stiftfarbe"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);

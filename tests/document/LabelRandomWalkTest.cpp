@@ -21,9 +21,15 @@ std::unique_ptr<TFigure> RandomFigure(std::mt19937 &rng)
     std::uniform_real_distribution<double> pos(0, 150), size(0, 40);
     std::unique_ptr<TFigure> f;
     switch (rng() % 4) {
-    case 0: f = std::make_unique<TLinie>(nullptr); break;
-    case 1: f = std::make_unique<TRechteck>(nullptr); break;
-    case 2: f = std::make_unique<TEllipse>(nullptr); break;
+    case 0:
+        f = std::make_unique<TLinie>(nullptr);
+        break;
+    case 1:
+        f = std::make_unique<TRechteck>(nullptr);
+        break;
+    case 2:
+        f = std::make_unique<TEllipse>(nullptr);
+        break;
     default: {
         auto t = std::make_unique<TText>(nullptr);
         t->SetText(QStringLiteral("Spur %1").arg(rng() % 100));
@@ -67,28 +73,66 @@ TEST_P(LabelRandomWalk, UndoingEveryStepRestoresTheDesign)
             if (n)
                 label.ToggleIndex(static_cast<int>(rng() % n));
             break;
-        case 2: label.SelectAll(); break;
-        case 3: label.ClearSelection(); break;
-        case 4: label.MoveSelectionBy(delta(rng), delta(rng)); break;
-        case 5: label.RotateSelection(delta(rng) * 4); break;
-        case 6: label.GrowSelection(delta(rng), delta(rng)); break;
-        case 7: label.SetPenColor(TColor::FromRgb(rng() % 256, rng() % 256, rng() % 256)); break;
-        case 8: label.SetPenWidth(float(rng() % 30) / 10.0f); break;
-        case 9: label.SetFillColor(TColor::FromRgb(rng() % 256, 0, 0)); break;
-        case 10: label.SetFontSize(6 + static_cast<int>(rng() % 30)); break;
-        case 11: label.OneUp(); break;
-        case 12: label.ToFront(); break;
-        case 13: label.OneDown(); break;
-        case 14: label.ToBack(); break;
-        case 15: label.GroupSelection(); break;
-        case 16: label.UngroupSelection(); break;
-        case 17: label.DuplicateSelection(); break;
-        case 18: label.DeleteSelection(); break;
-        case 19: label.AddFigure(RandomFigure(rng), rng() % 2 == 0); break;
+        case 2:
+            label.SelectAll();
+            break;
+        case 3:
+            label.ClearSelection();
+            break;
+        case 4:
+            label.MoveSelectionBy(delta(rng), delta(rng));
+            break;
+        case 5:
+            label.RotateSelection(delta(rng) * 4);
+            break;
+        case 6:
+            label.GrowSelection(delta(rng), delta(rng));
+            break;
+        case 7:
+            label.SetPenColor(TColor::FromRgb(rng() % 256, rng() % 256, rng() % 256));
+            break;
+        case 8:
+            label.SetPenWidth(float(rng() % 30) / 10.0f);
+            break;
+        case 9:
+            label.SetFillColor(TColor::FromRgb(rng() % 256, 0, 0));
+            break;
+        case 10:
+            label.SetFontSize(6 + static_cast<int>(rng() % 30));
+            break;
+        case 11:
+            label.OneUp();
+            break;
+        case 12:
+            label.ToFront();
+            break;
+        case 13:
+            label.OneDown();
+            break;
+        case 14:
+            label.ToBack();
+            break;
+        case 15:
+            label.GroupSelection();
+            break;
+        case 16:
+            label.UngroupSelection();
+            break;
+        case 17:
+            label.DuplicateSelection();
+            break;
+        case 18:
+            label.DeleteSelection();
+            break;
+        case 19:
+            label.AddFigure(RandomFigure(rng), rng() % 2 == 0);
+            break;
         case 20:
             label.AlignSelection(AlignFlag::HCenter | AlignFlag::RelSelection | AlignFlag::DistVGap);
             break;
-        default: label.CenterSelectionAt(delta(rng) + 60, delta(rng) + 60); break;
+        default:
+            label.CenterSelectionAt(delta(rng) + 60, delta(rng) + 60);
+            break;
         }
         const QString broken = label.CheckInvariants();
         ASSERT_EQ(broken, QString()) << "step " << step << " operation " << op;

@@ -83,7 +83,7 @@ QByteArray TinyEmf()
     out.WriteU32(1);  // EMR_HEADER
     out.WriteU32(88); // record size
     for (int32_t v : {0, 0, 159, 79, 0, 0, 4000, 2000})
-        out.WriteI32(v); // bounds (pixels), frame (0.01 mm)
+        out.WriteI32(v);       // bounds (pixels), frame (0.01 mm)
     out.WriteU32(0x464D4520u); // " EMF"
     out.WriteU32(0x10000u);
     out.WriteU32(88 + 20); // bytes
@@ -95,7 +95,7 @@ QByteArray TinyEmf()
     out.WriteU32(0); // palette entries
     for (int32_t v : {1024, 768, 320, 240})
         out.WriteI32(v); // device pixels, device millimetres
-    out.WriteU32(14); // EMR_EOF
+    out.WriteU32(14);    // EMR_EOF
     out.WriteU32(20);
     out.WriteU32(0);
     out.WriteU32(16);
@@ -148,13 +148,35 @@ TEST_F(PicturePaste, PicturesAreFittedIntoTheLabelAndCentred)
         bool raster;
         double width, height, x, y;
     } cases[] = {
-        {"Qt's image", [&] { auto *d = new QMimeData; d->setImageData(wide); return d; }, false, true, 108, 54, 60, 60},
-        {"PNG bytes", [&] { auto *d = new QMimeData; d->setData("image/png", PngOf(tall)); return d; }, false, true,
-         54, 108, 60, 60},
-        {"enhanced metafile", [&] { auto *d = new QMimeData; d->setData("image/x-emf", TinyEmf()); return d; }, false,
-         false, 108, 54, 60, 60},
+        {"Qt's image",
+         [&] {
+             auto *d = new QMimeData;
+             d->setImageData(wide);
+             return d;
+         },
+         false, true, 108, 54, 60, 60},
+        {"PNG bytes",
+         [&] {
+             auto *d = new QMimeData;
+             d->setData("image/png", PngOf(tall));
+             return d;
+         },
+         false, true, 54, 108, 60, 60},
+        {"enhanced metafile",
+         [&] {
+             auto *d = new QMimeData;
+             d->setData("image/x-emf", TinyEmf());
+             return d;
+         },
+         false, false, 108, 54, 60, 60},
         // A landscape label is shown 120 x 80.
-        {"landscape", [&] { auto *d = new QMimeData; d->setImageData(tall); return d; }, true, true, 36, 72, 60, 40},
+        {"landscape",
+         [&] {
+             auto *d = new QMimeData;
+             d->setImageData(tall);
+             return d;
+         },
+         true, true, 36, 72, 60, 40},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,7 +38,8 @@ void SelectBoxAt(TEinzelEtikett &label, double x, double y)
 TEST(RingOperations, CentresAreTheCentresOfTheStocksRingAreas)
 {
     TScaleCanvas &canvas = MMCalcScaleCanvas();
-    for (const char *name : {"QM-5101 CD Ringetikett", "QM-5101 CD Ringetikett gedreht", "QM-5104 CD Kombiringetikett"}) {
+    for (const char *name :
+         {"QM-5101 CD Ringetikett", "QM-5101 CD Ringetikett gedreht", "QM-5104 CD Kombiringetikett"}) {
         SCOPED_TRACE(name);
         const TEtikett stock = StockNamed(name);
         const RingCentres centres = CentresOf(stock);
@@ -51,8 +52,10 @@ TEST(RingOperations, CentresAreTheCentresOfTheStocksRingAreas)
             // The areas as the stock places them on the sheet (mirrored on
             // the turned sheet) ...
             const TRect b = regions[r].Bounds();
-            EXPECT_NEAR((b.left + b.right) / 2.0, canvas.MMToPixelX(float(centres[r]->x())), 1.0) << "ring " << r + 1;
-            EXPECT_NEAR((b.top + b.bottom) / 2.0, canvas.MMToPixelY(float(centres[r]->y())), 1.0) << "ring " << r + 1;
+            EXPECT_NEAR((b.left + b.right) / 2.0, canvas.MMToPixelX(float(centres[r]->x())), 1.0)
+                << "ring " << r + 1;
+            EXPECT_NEAR((b.top + b.bottom) / 2.0, canvas.MMToPixelY(float(centres[r]->y())), 1.0)
+                << "ring " << r + 1;
             // ... and in the table itself.
             EXPECT_TRUE(areas[r].ellipse);
             EXPECT_DOUBLE_EQ(centres[r]->y(), (areas[r].top + areas[r].bottom) / 2.0);
@@ -132,12 +135,29 @@ TEST(RingOperations, ContextMenuEntriesOverTypeCodes)
     const TEtikett plain;
     // Bits: pen entries, fill, text, font, text alignment, properties, field.
     enum { PE = 1, FI = 2, TX = 4, FO = 8, TA = 16, PR = 32, FD = 64 };
-    const int expected[19] = {0,       PE,           PE | FI, PE | FI, TX | FO | TA, 0,       0,
-                              TX | FO, PE | FO | PR, FO | TA | FD, PE | FI | TX | FO | TA, TX | FO, 0,
-                              PE | FI, PE | FI | PR, PR,      PE | FO | PR, PE | FI, PE | FI | FO | PR};
+    const int expected[19] = {0,
+                              PE,
+                              PE | FI,
+                              PE | FI,
+                              TX | FO | TA,
+                              0,
+                              0,
+                              TX | FO,
+                              PE | FO | PR,
+                              FO | TA | FD,
+                              PE | FI | TX | FO | TA,
+                              TX | FO,
+                              0,
+                              PE | FI,
+                              PE | FI | PR,
+                              PR,
+                              PE | FO | PR,
+                              PE | FI,
+                              PE | FI | FO | PR};
     auto bits = [](const MenuEntries &m) {
-        return (m.penWidth && m.penColor ? PE : 0) | (m.fill ? FI : 0) | (m.text ? TX : 0) | (m.font ? FO : 0) |
-               (m.textAlign ? TA : 0) | (m.properties ? PR : 0) | (m.field && m.switchFieldType ? FD : 0);
+        return (m.penWidth && m.penColor ? PE : 0) | (m.fill ? FI : 0) | (m.text ? TX : 0) |
+               (m.font ? FO : 0) | (m.textAlign ? TA : 0) | (m.properties ? PR : 0) |
+               (m.field && m.switchFieldType ? FD : 0);
     };
     for (int code = 1; code <= 18; ++code) {
         SCOPED_TRACE(code);

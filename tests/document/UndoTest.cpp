@@ -184,8 +184,8 @@ TEST(Undo, PropertyOfAGroupUndoesAcrossUngroupAndGroup)
     label.SetPenColor(TColor::FromRgb(0, 255, 0));
     label.GroupSelection();
     label.GrowSelection(5, 5);
-    const QStringList captions = {"Größe", "Gruppieren", "Stiftfarbe", "Gruppierung aufheben", "Position",
-                                  "Winkel", "Gruppieren"};
+    const QStringList captions = {"Größe",    "Gruppieren", "Stiftfarbe", "Gruppierung aufheben",
+                                  "Position", "Winkel",     "Gruppieren"};
     QStringList seen;
     while (label.UndoCount() > 0) {
         seen << label.UndoCaption();

@@ -93,12 +93,12 @@ TEST(Wasserzeichen, BoxesAndOutlines)
         int w, h, polygons, points;
     };
     const Case cases[] = {
-        {"none", 2100, 2970, 1, 5},     {"QM-5101", 2100, 2970, 1, 5},  {"QM-5108", 860, 1080, 1, 10},
-        {"QM-5109", 1720, 540, 1, 10},  {"QM-5112", 1700, 2300, 1, 10}, {"NUVOXGRUSS1", 1700, 2400, 1, 10},
-        {"QM-5107", 860, 540, 1, 17},   {"QM-5103EX", 400, 400, 0, 0},  {"QM-5102", 1840, 900, 0, 0},
-        {"QM-TEST", 400, 400, 0, 0},    {"KR-7001", 381, 212, 0, 0},    {"KR-7002", 660, 381, 0, 0},
-        {"KR-7003", 991, 381, 0, 0},    {"KR-7004", 991, 677, 0, 0},    {"NUVOXVIDEO1", 1450, 170, 0, 0},
-        {"KR-7005", 1170, 1170, 0, 0},  {"VX-6002", 780, 545, 0, 0},    {"VX-6003", 830, 560, 0, 0},
+        {"none", 2100, 2970, 1, 5},    {"QM-5101", 2100, 2970, 1, 5},  {"QM-5108", 860, 1080, 1, 10},
+        {"QM-5109", 1720, 540, 1, 10}, {"QM-5112", 1700, 2300, 1, 10}, {"NUVOXGRUSS1", 1700, 2400, 1, 10},
+        {"QM-5107", 860, 540, 1, 17},  {"QM-5103EX", 400, 400, 0, 0},  {"QM-5102", 1840, 900, 0, 0},
+        {"QM-TEST", 400, 400, 0, 0},   {"KR-7001", 381, 212, 0, 0},    {"KR-7002", 660, 381, 0, 0},
+        {"KR-7003", 991, 381, 0, 0},   {"KR-7004", 991, 677, 0, 0},    {"NUVOXVIDEO1", 1450, 170, 0, 0},
+        {"KR-7005", 1170, 1170, 0, 0}, {"VX-6002", 780, 545, 0, 0},    {"VX-6003", 830, 560, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
@@ -185,7 +185,7 @@ TEST(Wasserzeichen, RoundRectangleFollowsTheMappedCorners)
     TWasserzeichen w = Identified(QStringLiteral("QM-TEST"));
     RecordingSurface rec;
     TBoxPainter p(rec, w.MappingFor(TRect(10, 20, 50, 60))); // 10 units per pixel
-    p.DrawRoundRect(0, 0, 400, 400, 30);                       // r = 3, k = 2
+    p.DrawRoundRect(0, 0, 400, 400, 30);                     // r = 3, k = 2
     std::vector<QPoint> ends;
     for (const SurfaceRecord &r : rec.Records()) {
         if (r.kind == SurfaceRecord::Kind::Line)
@@ -220,7 +220,8 @@ TEST(Wasserzeichen, OutlineRegion)
     EXPECT_EQ(all->Bounds(), TRect(5, 6, 215, 303));
     EXPECT_EQ(all->ToQRegion(), QRegion(5, 6, 210, 297));
 
-    for (const char *key : {"QM-5102", "QM-TEST", "KR-7001", "KR-7004", "NUVOXVIDEO1", "QM-5103EX", "VX-6002"})
+    for (const char *key :
+         {"QM-5102", "QM-TEST", "KR-7001", "KR-7004", "NUVOXVIDEO1", "QM-5103EX", "VX-6002"})
         EXPECT_FALSE(Identified(QLatin1String(key)).OutlineRegion(rect).has_value()) << key;
 }
 
@@ -297,7 +298,8 @@ TEST(Wasserzeichen, GuidesAreGreyOnScreenAndBlackOnPaper)
 {
     const TWasserzeichen w = Identified(QStringLiteral("VX-6004"));
     const TRect rect(0, 0, 210, 297);
-    for (SurfaceTarget target : {SurfaceTarget::Screen, SurfaceTarget::Image, SurfaceTarget::Printer, SurfaceTarget::Pdf}) {
+    for (SurfaceTarget target :
+         {SurfaceTarget::Screen, SurfaceTarget::Image, SurfaceTarget::Printer, SurfaceTarget::Pdf}) {
         QImage img = White(220, 310);
         {
             QPainterSurface s(&img, target);
@@ -425,8 +427,8 @@ bool SameWithinOnePixel(const QImage &a, const QImage &b, QPoint *where)
                 for (int dy = -1; dy <= 1 && !ok; ++dy)
                     for (int dx = -1; dx <= 1 && !ok; ++dx) {
                         const int qx = px + dx, qy = py + dy;
-                        ok = qx >= 0 && qy >= 0 && qx < y.width() && qy < y.height()
-                             && (y.pixel(qx, qy) & 0xffffff) == c;
+                        ok = qx >= 0 && qy >= 0 && qx < y.width() && qy < y.height() &&
+                             (y.pixel(qx, qy) & 0xffffff) == c;
                     }
                 if (!ok) {
                     *at = QPoint(px, py);
@@ -440,16 +442,18 @@ bool SameWithinOnePixel(const QImage &a, const QImage &b, QPoint *where)
 
 TEST(Wasserzeichen, GoldenImages)
 {
-    const QString outDir = qEnvironmentVariable("RAVELIN_GOLDEN_OUT",
-                                                QDir::temp().filePath(QStringLiteral("ravelin-stock-golden")));
+    const QString outDir = qEnvironmentVariable(
+        "RAVELIN_GOLDEN_OUT", QDir::temp().filePath(QStringLiteral("ravelin-stock-golden")));
     QDir().mkpath(outDir);
     for (const GoldenCase &c : kGolden) {
         SCOPED_TRACE(c.file);
         const QImage actual = RenderGolden(c);
         const QString name = QLatin1String(c.file) + QStringLiteral(".png");
-        const QImage expected(QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/stock/") + name));
+        const QImage expected(
+            QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/stock/") + name));
         QPoint where;
-        if (expected.isNull() || !SameWithinOnePixel(actual, expected.convertToFormat(QImage::Format_RGB32), &where)) {
+        if (expected.isNull() ||
+            !SameWithinOnePixel(actual, expected.convertToFormat(QImage::Format_RGB32), &where)) {
             actual.save(QDir(outDir).filePath(name));
             ADD_FAILURE() << "differs at " << where.x() << "," << where.y() << "; see " << qPrintable(outDir);
         }

@@ -144,9 +144,9 @@ TEST_F(ChildTest, MovingTheSelectionNeeds4PixelsAndCtrlKeepsOneAxis)
         Qt::KeyboardModifiers modifiers;
         QPoint expected; // pixels; (0, 0): nothing moves and nothing is recorded
     } cases[] = {
-        {{3, 0}, Qt::NoModifier, {0, 0}},   {{3, -3}, Qt::NoModifier, {0, 0}},
-        {{4, 0}, Qt::NoModifier, {4, 0}},   {{0, -4}, Qt::NoModifier, {0, -4}},
-        {{30, 10}, Qt::NoModifier, {30, 10}}, {{30, 10}, Qt::ControlModifier, {30, 0}},
+        {{3, 0}, Qt::NoModifier, {0, 0}},         {{3, -3}, Qt::NoModifier, {0, 0}},
+        {{4, 0}, Qt::NoModifier, {4, 0}},         {{0, -4}, Qt::NoModifier, {0, -4}},
+        {{30, 10}, Qt::NoModifier, {30, 10}},     {{30, 10}, Qt::ControlModifier, {30, 0}},
         {{-5, 20}, Qt::ControlModifier, {0, 20}},
     };
     for (const auto &c : cases) {
@@ -266,8 +266,8 @@ TEST_F(ChildTest, ZoomRowFollowsTheStockKey)
 {
     ASSERT_TRUE(child->Document().ApplyStock(StockWithKey("QM-5104")));
     EXPECT_EQ(child->ZoomRowCaptions(),
-              QStringList({"Zoom:", "Seite", "Ring 1", "Ring 2", "Ring 3", "Mini-Ringe oben", "Mini-Ring mitte",
-                           "Mini-Ringe unten"}));
+              QStringList({"Zoom:", "Seite", "Ring 1", "Ring 2", "Ring 3", "Mini-Ringe oben",
+                           "Mini-Ring mitte", "Mini-Ringe unten"}));
     // A button zooms to its rectangle: Ring 2 (89, 83, 206, 201).
     QToolButton *ring2 = child->ZoomButton("Ring 2");
     ASSERT_NE(ring2, nullptr);
@@ -351,8 +351,8 @@ TEST_F(ChildTest, PopupMenuOffersTheCommandsOfTheHitFigure)
     QContextMenuEvent e(QContextMenuEvent::Mouse, p, Viewport()->mapToGlobal(p));
     QApplication::sendEvent(Viewport(), &e);
     EXPECT_EQ(entries, QStringList({"Größe und Position...", "Stiftdicke...", "Stiftfarbe...", "Füllung...",
-                                    "90° im Uhrzeigersinn drehen", "90° gegen Uhrzeigersinn drehen", "180° drehen",
-                                    "Zoom"}));
+                                    "90° im Uhrzeigersinn drehen", "90° gegen Uhrzeigersinn drehen",
+                                    "180° drehen", "Zoom"}));
     // The hit figure became the selection.
     EXPECT_EQ(Label().SelectionCount(), 1);
 }
@@ -574,8 +574,8 @@ TEST(EditorTools, RegistryKnowsTheBuiltToolsAndTheButtons)
 {
     EditorTools::RegisterBuiltInToolFactories();
     for (int tool = 0; tool < EditorTools::kToolCount; ++tool) {
-        const bool built = tool == 0 || tool == 1 || tool == 2 || tool == 3 || tool == 4 || tool == 7 || tool == 8 ||
-                           tool == 10 || tool == 11;
+        const bool built = tool == 0 || tool == 1 || tool == 2 || tool == 3 || tool == 4 || tool == 7 ||
+                           tool == 8 || tool == 10 || tool == 11;
         EXPECT_EQ(EditorTools::ToolAvailable(tool), built) << tool;
     }
     EXPECT_FALSE(EditorTools::ToolAvailable(-1));
@@ -592,7 +592,9 @@ TEST(EditorTools, RegistryKnowsTheBuiltToolsAndTheButtons)
     }
     // A later tool registers itself and becomes available.
     EditorTools::TToolFactory f;
-    f.create = [](ViewContext *owner) -> std::unique_ptr<TFigure> { return std::make_unique<TRechteck>(owner); };
+    f.create = [](ViewContext *owner) -> std::unique_ptr<TFigure> {
+        return std::make_unique<TRechteck>(owner);
+    };
     EditorTools::RegisterToolFactory(EditorTools::Barcode, f);
     EXPECT_TRUE(EditorTools::ToolAvailable(EditorTools::Barcode));
     EditorTools::RegisterToolFactory(EditorTools::Barcode, {});

@@ -22,7 +22,11 @@
 // Collects QPainter's warnings for the lifetime of the guard.
 class PainterWarningGuard {
 public:
-    PainterWarningGuard() { m_previous = qInstallMessageHandler(&Handler); Warnings().clear(); }
+    PainterWarningGuard()
+    {
+        m_previous = qInstallMessageHandler(&Handler);
+        Warnings().clear();
+    }
     ~PainterWarningGuard() { qInstallMessageHandler(m_previous); }
     static QStringList &Warnings()
     {

@@ -22,15 +22,20 @@ struct AddCase {
 TEST(Last4Files, AddKeepsNewestFirstAndComparesExactly)
 {
     const AddCase cases[] = {
-        {"reopening moves up without a duplicate", {"/d/a.rvn", "/d/b.rvn", "/d/c.rvn", "/d/a.rvn"},
+        {"reopening moves up without a duplicate",
+         {"/d/a.rvn", "/d/b.rvn", "/d/c.rvn", "/d/a.rvn"},
          {"/d/a.rvn", "/d/c.rvn", "/d/b.rvn"}},
-        {"a fifth drops the oldest", {"/d/1.rvn", "/d/2.rvn", "/d/3.rvn", "/d/4.rvn", "/d/5.rvn"},
+        {"a fifth drops the oldest",
+         {"/d/1.rvn", "/d/2.rvn", "/d/3.rvn", "/d/4.rvn", "/d/5.rvn"},
          {"/d/5.rvn", "/d/4.rvn", "/d/3.rvn", "/d/2.rvn"}},
-        {"reopening the oldest of four keeps all four", {"/d/1.rvn", "/d/2.rvn", "/d/3.rvn", "/d/4.rvn", "/d/1.rvn"},
+        {"reopening the oldest of four keeps all four",
+         {"/d/1.rvn", "/d/2.rvn", "/d/3.rvn", "/d/4.rvn", "/d/1.rvn"},
          {"/d/1.rvn", "/d/4.rvn", "/d/3.rvn", "/d/2.rvn"}},
         // Two files on Linux: neither may replace the other, and the case
         // stays as given.
-        {"case-different paths are two entries", {"/d/Cover.RVN", "/d/cover.rvn"}, {"/d/cover.rvn", "/d/Cover.RVN"}},
+        {"case-different paths are two entries",
+         {"/d/Cover.RVN", "/d/cover.rvn"},
+         {"/d/cover.rvn", "/d/Cover.RVN"}},
         {"an empty name is ignored", {"/d/a.rvn", ""}, {"/d/a.rvn"}},
     };
     for (const AddCase &c : cases) {

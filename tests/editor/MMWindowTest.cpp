@@ -134,7 +134,8 @@ TEST_F(MMWindowTest, RecalcLaysOutTheWorldAroundTheLabel)
     };
     const double ppmm = view.Canvas().PixelsPerMMX();
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height() << " zoom " << c.zoom);
+        SCOPED_TRACE(testing::Message()
+                     << c.window.width() << "x" << c.window.height() << " zoom " << c.zoom);
         view.resize(c.window);
         QApplication::processEvents();
         view.SetWorldSize(c.world, c.world);
@@ -204,8 +205,8 @@ TEST_F(MMWindowTest, FitsNeverTakeANonFiniteZoom)
 
     view.SetTemplateSize(200, 200);
     view.ZoomToRect(70, 10, 10, 50); // corners in any order
-    const double expected =
-        std::min((client.width() - 70) / (60 * ppmm), (client.height() - 70) / (40.0 * view.Canvas().PixelsPerMMY()));
+    const double expected = std::min((client.width() - 70) / (60 * ppmm),
+                                     (client.height() - 70) / (40.0 * view.Canvas().PixelsPerMMY()));
     EXPECT_NEAR(view.Zoom(), std::clamp(expected, 0.2, 4.0), 1e-5);
     EXPECT_NEAR(view.CentreMM().x(), 40, 0.5);
     EXPECT_NEAR(view.CentreMM().y(), 30, 0.5);
@@ -215,8 +216,8 @@ TEST_F(MMWindowTest, WheelZoomsWithCtrlAndScrollsWithout)
 {
     const QPoint p(100, 100);
     const auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
-        QWheelEvent e(QPointF(p), QPointF(view.viewport()->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      mods, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(p), QPointF(view.viewport()->mapToGlobal(p)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view.viewport(), &e);
     };
     view.SetZoom(4.0);

@@ -22,9 +22,9 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDesktopServices>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -32,8 +32,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QToolButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -104,7 +104,8 @@ TEST_F(MasterTest, StartsWithoutPrintersAndOffersOnlyNewAndOpen)
             if (!a->isSeparator() && a->isEnabled())
                 enabled << a->objectName();
     EXPECT_EQ(enabled, QStringList({"cmdNeu", "cmdOeffnen"}));
-    for (QWidget *w : std::initializer_list<QWidget *>{m.FontBox(), m.FontSizeBox(), m.Palette(), m.GridButton()})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m.FontBox(), m.FontSizeBox(), m.Palette(), m.GridButton()})
         EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
 
     for (const char *menu : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster"})

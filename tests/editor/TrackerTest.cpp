@@ -65,9 +65,7 @@ protected:
         Rasten::SetGridSpacing(5.0);
         rect.SetActive(true);
         line.SetActive(true);
-        rect.onChange = [this](TCustomTracker &, const TGeometryRecord &g) {
-            changes.push_back(g);
-        };
+        rect.onChange = [this](TCustomTracker &, const TGeometryRecord &g) { changes.push_back(g); };
     }
     void TearDown() override { Rasten::SetGridSpacing(5.0); }
 
@@ -167,7 +165,8 @@ TEST_F(TrackerTest, RotationStepsByDistanceAndCtrl)
         {"near: 15 degree steps", 80, 60, 0, 30.0f, TrackerCursors::kRotateStep15},
         {"second ring: 10 degree steps", 160, 120, 0, 40.0f, TrackerCursors::kRotateStep10},
         {"far: 0.1 degree steps", 400, 300, 0, 36.9f, TrackerCursors::kRotateStepFine},
-        {"near with Ctrl: 0.1 degree steps", 80, 60, TrackShift::Ctrl, 37.0f, TrackerCursors::kRotateStepFine},
+        {"near with Ctrl: 0.1 degree steps", 80, 60, TrackShift::Ctrl, 37.0f,
+         TrackerCursors::kRotateStepFine},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -283,14 +282,14 @@ TEST_F(TrackerTest, HandlePositionsAndCursorsAtThreeAngles)
     };
     const Case cases[] = {
         {0.0f,
-         {kSizeDownRight, kSizeUpRight, kSizeDownRight, kSizeUpRight, kSizeVertical, kSizeHorizontal, kSizeVertical,
-          kSizeHorizontal, kRotate}},
+         {kSizeDownRight, kSizeUpRight, kSizeDownRight, kSizeUpRight, kSizeVertical, kSizeHorizontal,
+          kSizeVertical, kSizeHorizontal, kRotate}},
         {30.0f,
-         {kSizeVertical, kSizeHorizontal, kSizeVertical, kSizeHorizontal, kSizeUpRight, kSizeDownRight, kSizeUpRight,
-          kSizeDownRight, kRotate}},
+         {kSizeVertical, kSizeHorizontal, kSizeVertical, kSizeHorizontal, kSizeUpRight, kSizeDownRight,
+          kSizeUpRight, kSizeDownRight, kRotate}},
         {90.0f,
-         {kSizeUpRight, kSizeDownRight, kSizeUpRight, kSizeDownRight, kSizeHorizontal, kSizeVertical, kSizeHorizontal,
-          kSizeVertical, kRotate}},
+         {kSizeUpRight, kSizeDownRight, kSizeUpRight, kSizeDownRight, kSizeHorizontal, kSizeVertical,
+          kSizeHorizontal, kSizeVertical, kRotate}},
     };
     for (const Case &c : cases) {
         SetBox(c.angle);

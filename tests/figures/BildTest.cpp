@@ -13,8 +13,8 @@
 #include "services/TLocalizer.h"
 
 #include <QDir>
-#include <cmath>
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,8 +129,8 @@ TEST(Bild32, RasterPicturesTurnInQuarterTurnsOnly)
         double delta;
         double angle;
     } cases[] = {
-        {true, 45, 0}, {true, 90, 90}, {true, -90, 270}, {true, 90.3, 90}, {true, 450, 90},
-        {false, 30, 30}, {false, -45, 315},
+        {true, 45, 0},   {true, 90, 90},  {true, -90, 270},  {true, 90.3, 90},
+        {true, 450, 90}, {false, 30, 30}, {false, -45, 315},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.delta);

@@ -24,7 +24,8 @@ TEST(BildTool, PicksLoadsAndFits)
     const EditorTools::TToolFactory *factory = EditorTools::ToolFactory(EditorTools::Picture);
     ASSERT_NE(factory, nullptr);
     const QString png = QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../catalogue/data/picture.png"));
-    const QString junk = QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../catalogue/data/undecodable.xyz"));
+    const QString junk =
+        QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../catalogue/data/undecodable.xyz"));
 
     ScopedScriptedUi ui;
     ui.ui.QueueFileName(png);

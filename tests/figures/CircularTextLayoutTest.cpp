@@ -70,7 +70,8 @@ TEST_F(CircularText, SweepOfEqualWidthCharacters)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "inside " << c.inside << " spacing " << c.spacing);
         s.Clear();
-        const TArcRecord arc = LayoutCircularText(s, box, c.inside, c.spacing, QStringLiteral("RAVEL"), 0.0, false);
+        const TArcRecord arc =
+            LayoutCircularText(s, box, c.inside, c.spacing, QStringLiteral("RAVEL"), 0.0, false);
         EXPECT_DOUBLE_EQ(arc.Sweep, c.length * w / 200.0);
         EXPECT_DOUBLE_EQ(arc.OuterRadius, 200.0);
         EXPECT_DOUBLE_EQ(arc.InnerRadius, c.inner);
@@ -241,8 +242,8 @@ TEST_F(CircularText, GlyphOutlinesLookLikeTurnedFonts)
         f.weight = 700;
         surface.SetFont(f);
         surface.SetTextColor(TColor::FromRgb(0, 0, 0));
-        LayoutCircularText(surface, TRect(20, 20, 580, 580), inside, 1.1, QStringLiteral("Ravelin Hülle"), 30.0,
-                           outlines);
+        LayoutCircularText(surface, TRect(20, 20, 580, 580), inside, 1.1, QStringLiteral("Ravelin Hülle"),
+                           30.0, outlines);
         return img;
     };
     const auto ink = [](const QImage &img, int x, int y) {
@@ -270,7 +271,8 @@ TEST_F(CircularText, GlyphOutlinesLookLikeTurnedFonts)
         const QImage outlines = render(inside, true);
         if (const QByteArray dump = qgetenv("RAVELIN_TEST_DUMP"); !dump.isEmpty()) {
             fonts.save(QString::fromLocal8Bit(dump) + QStringLiteral("/circular-fonts-%1.png").arg(inside));
-            outlines.save(QString::fromLocal8Bit(dump) + QStringLiteral("/circular-outlines-%1.png").arg(inside));
+            outlines.save(QString::fromLocal8Bit(dump) +
+                          QStringLiteral("/circular-outlines-%1.png").arg(inside));
         }
         long fontInk = 0, outlineInk = 0;
         const long missing = unmatched(fonts, outlines, fontInk);

@@ -162,7 +162,8 @@ TEST(Ellipse, DrawnLikeTheReferenceAtZoomOneAndFour)
             EXPECT_EQ(MismatchesBeyond(img, ref, 2), 0) << "zoom " << zoom << " angle " << k.angle;
             // And the area agrees within half a pixel along the outline
             // (4 % at zoom 1, 1 % at zoom 4).
-            EXPECT_NEAR(DarkCount(img), DarkCount(ref), 0.04 / zoom * DarkCount(ref)) << zoom << " " << k.angle;
+            EXPECT_NEAR(DarkCount(img), DarkCount(ref), 0.04 / zoom * DarkCount(ref))
+                << zoom << " " << k.angle;
         }
     }
 }

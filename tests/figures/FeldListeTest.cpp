@@ -8,9 +8,18 @@ namespace {
 
 QStringList Standard()
 {
-    return {"Titel1",        "Spieldauer1", "Kategorie1", "Hauptdarsteller1", "Beschreibung1",
-            "Titel2",        "Spieldauer2", "Kategorie2", "Hauptdarsteller2", "Beschreibung2",
-            QString::fromUtf8("Kassettenlänge"), "Kassettennummer"};
+    return {"Titel1",
+            "Spieldauer1",
+            "Kategorie1",
+            "Hauptdarsteller1",
+            "Beschreibung1",
+            "Titel2",
+            "Spieldauer2",
+            "Kategorie2",
+            "Hauptdarsteller2",
+            "Beschreibung2",
+            QString::fromUtf8("Kassettenlänge"),
+            "Kassettennummer"};
 }
 
 } // namespace
@@ -116,7 +125,7 @@ TEST(FeldListe, SaveDefaults)
     EXPECT_EQ(ini.ReadInteger("Felder", "Anzahl", -1), 2);
     EXPECT_EQ(ini.ReadString("Felder", "0", ""), "Interpret");
     EXPECT_EQ(ini.ReadString("Felder", "1", ""), "Titel");
-    EXPECT_FALSE(ini.ValueExists("Felder", "7")); // the section was erased
+    EXPECT_FALSE(ini.ValueExists("Felder", "7"));              // the section was erased
     EXPECT_TRUE(ini.ReadBool("Felder", "NamenZeigen", false)); // but this is not ours
     TFeldListe back(ini);
     EXPECT_EQ(back.Names(), (QStringList{"Interpret", "Titel"}));

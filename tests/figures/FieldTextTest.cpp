@@ -153,8 +153,8 @@ TEST(FieldText, RedFrameOnlyWhenTheValueOverflows)
     auto redFrames = [](const RecordingSurface &s) {
         int n = 0;
         for (const SurfaceRecord &r : s.Records())
-            if (r.kind == SurfaceRecord::Kind::Polyline && r.state.pen.color == TColor::FromRgb(255, 0, 0)
-                && r.state.pen.style == PenStyle::Dot)
+            if (r.kind == SurfaceRecord::Kind::Polyline && r.state.pen.color == TColor::FromRgb(255, 0, 0) &&
+                r.state.pen.style == PenStyle::Dot)
                 ++n;
         return n;
     };

@@ -34,7 +34,8 @@ QByteArray Streamed(const TFigure &f)
     return out.TakeData();
 }
 
-template <class T> std::unique_ptr<T> Placed(ViewContext *owner, double x, double y, double w, double h, double angle = 0)
+template <class T>
+std::unique_ptr<T> Placed(ViewContext *owner, double x, double y, double w, double h, double angle = 0)
 {
     auto f = std::make_unique<T>(owner);
     f->SetX(x);
@@ -57,7 +58,8 @@ std::unique_ptr<TFigureGroup> Grouped(ViewContext *owner, double x, double y, do
     return g;
 }
 
-std::vector<std::unique_ptr<TFigure>> Figures(std::unique_ptr<TFigure> a, std::unique_ptr<TFigure> b = nullptr,
+std::vector<std::unique_ptr<TFigure>> Figures(std::unique_ptr<TFigure> a,
+                                              std::unique_ptr<TFigure> b = nullptr,
                                               std::unique_ptr<TFigure> c = nullptr)
 {
     std::vector<std::unique_ptr<TFigure>> v;
@@ -70,8 +72,9 @@ std::vector<std::unique_ptr<TFigure>> Figures(std::unique_ptr<TFigure> a, std::u
 // Two 10 x 10 squares centred at (10, 10) and (30, 10) in their 30 x 10 box.
 std::unique_ptr<TFigureGroup> TwoSquares(ViewContext *owner = nullptr)
 {
-    return Grouped(owner, 20, 10, 30, 10,
-                   Figures(Placed<TRechteck>(owner, 10, 10, 10, 10), Placed<TRechteck>(owner, 30, 10, 10, 10)));
+    return Grouped(
+        owner, 20, 10, 30, 10,
+        Figures(Placed<TRechteck>(owner, 10, 10, 10, 10), Placed<TRechteck>(owner, 30, 10, 10, 10)));
 }
 
 // A member that turns only in quarter turns, as raster pictures do.
@@ -83,7 +86,7 @@ public:
 
 TGeometryRecord RecordOf(const TFigure &f)
 {
-    return {static_cast<float>(f.X()), static_cast<float>(f.Y()), static_cast<float>(f.Width()),
+    return {static_cast<float>(f.X()),      static_cast<float>(f.Y()),     static_cast<float>(f.Width()),
             static_cast<float>(f.Height()), static_cast<float>(f.Angle()), 0};
 }
 
@@ -122,8 +125,9 @@ TEST(FigureGroup, MembersFollowMovingAndScaling)
 TEST(FigureGroup, ABoxWithoutWidthGivesItsMembersNone)
 {
     // As an older file may hold it: members wider than their group.
-    auto g = Grouped(nullptr, 20, 10, 0, 10,
-                     Figures(Placed<TRechteck>(nullptr, 18, 10, 3, 10), Placed<TRechteck>(nullptr, 22, 10, 5, 10)));
+    auto g = Grouped(
+        nullptr, 20, 10, 0, 10,
+        Figures(Placed<TRechteck>(nullptr, 18, 10, 3, 10), Placed<TRechteck>(nullptr, 22, 10, 5, 10)));
     g->SetWidth(12);
     EXPECT_DOUBLE_EQ(g->Width(), 12);
     for (int i = 0; i < 2; ++i) {
@@ -159,16 +163,16 @@ TEST(FigureGroup, ADragReleasedWhereItStartedChangesNothing)
     TTestView view;
     auto g = Grouped(&view, 17.9, 21.3, 31.7, 22.1,
                      Figures(Placed<TRechteck>(&view, 10.1, 12.7, 3.3, 4.7, 33.3),
-                             Placed<TEllipse>(&view, 25.7, 30.1, 7.9, 1.3, 301.7),
-                             TwoSquares(&view)));
+                             Placed<TEllipse>(&view, 25.7, 30.1, 7.9, 1.3, 301.7), TwoSquares(&view)));
     g->SetAngle(12.34);
     const QByteArray before = Saved(*g);
     const TGeometryRecord start = RecordOf(*g);
 
     g->Tracker().onBegin(g->Tracker());
     bool handled = false;
-    for (const TGeometryRecord &step : {TGeometryRecord{30, 40, 50, 10, 12.34f, 0}, TGeometryRecord{start.x, start.y, 5, 80, 200, 0},
-                                        TGeometryRecord{-4, 2, 0, 0, 0, 0}, start}) {
+    for (const TGeometryRecord &step :
+         {TGeometryRecord{30, 40, 50, 10, 12.34f, 0}, TGeometryRecord{start.x, start.y, 5, 80, 200, 0},
+          TGeometryRecord{-4, 2, 0, 0, 0, 0}, start}) {
         g->Tracker().onFeedback(g->Tracker(), step, handled);
         EXPECT_TRUE(handled);
     }
@@ -191,8 +195,9 @@ TEST(FigureGroup, ADragReleasedWhereItStartedChangesNothing)
 TEST(FigureGroup, GroupsThatCannotRotateTurnInQuarterTurns)
 {
     TTestView view;
-    auto inner = Grouped(&view, 20, 10, 30, 10,
-                         Figures(Placed<TRechteck>(&view, 10, 10, 10, 10), Placed<TQuarterTurnFigure>(&view, 30, 10, 10, 10)));
+    auto inner = Grouped(
+        &view, 20, 10, 30, 10,
+        Figures(Placed<TRechteck>(&view, 10, 10, 10, 10), Placed<TQuarterTurnFigure>(&view, 30, 10, 10, 10)));
     EXPECT_FALSE(inner->MembersRotateFreely());
     EXPECT_FALSE(inner->CanRotateFreely());
     // A group holding one that cannot rotate cannot either.
@@ -262,7 +267,8 @@ TEST(FigureGroup, FeedbackDrawsMemberOutlinesOnTheOverlay)
     EXPECT_EQ(outlines, 2);
     EXPECT_EQ(overlay.State().rop2, Rop2::CopyPen);
     // The view itself is left alone.
-    EXPECT_EQ(view.image.pixelColor(view.canvas->MMToPixelX(20), view.canvas->MMToPixelY(5)), QColor(Qt::white));
+    EXPECT_EQ(view.image.pixelColor(view.canvas->MMToPixelX(20), view.canvas->MMToPixelY(5)),
+              QColor(Qt::white));
 }
 
 TEST(FigureGroup, MembersPrintWhereverTheGroupGoes)
@@ -325,8 +331,9 @@ TEST(FigureGroup, DrawsHitsAndRepaintsThroughItsMembers)
 
 TEST(FigureGroup, StyleSettersGoToTheMembers)
 {
-    auto g = Grouped(nullptr, 20, 10, 30, 10,
-                     Figures(Placed<TTestFigure>(nullptr, 10, 10, 10, 10), Placed<TRechteck>(nullptr, 30, 10, 10, 10)));
+    auto g = Grouped(
+        nullptr, 20, 10, 30, 10,
+        Figures(Placed<TTestFigure>(nullptr, 10, 10, 10, 10), Placed<TRechteck>(nullptr, 30, 10, 10, 10)));
     const TColor red = TColor::FromRgb(255, 0, 0);
     EXPECT_TRUE(g->SetPenColor(red));
     EXPECT_EQ(static_cast<TRechteck &>(g->Member(1)).PenColor(), red);
@@ -397,12 +404,13 @@ TEST(FigureGroup, MemberKeysSortAsNumbers)
 
 TEST(FigureGroup, NestedGroupsSaveLoadAndSaveToTheSameBytes)
 {
-    auto inner = Grouped(nullptr, 30, 30, 20, 20,
-                         Figures(Placed<TEllipse>(nullptr, 25, 25, 10, 10, 15), Placed<TRechteck>(nullptr, 35, 35, 10, 10)));
+    auto inner = Grouped(
+        nullptr, 30, 30, 20, 20,
+        Figures(Placed<TEllipse>(nullptr, 25, 25, 10, 10, 15), Placed<TRechteck>(nullptr, 35, 35, 10, 10)));
     inner->Member(1).SetPenColor(TColor::FromRgb(1, 2, 3));
     auto outer = Grouped(nullptr, 25, 25, 50, 50,
-                         Figures(Placed<TRechteck>(nullptr, 5, 5, 10, 10, 30), Placed<TLinie>(nullptr, 10, 40, 8, 6),
-                                 std::move(inner)));
+                         Figures(Placed<TRechteck>(nullptr, 5, 5, 10, 10, 30),
+                                 Placed<TLinie>(nullptr, 10, 40, 8, 6), std::move(inner)));
     outer->SetCanRotate(false);
     outer->SetReservedFlag(true);
     outer->SetAngle(7.5);
@@ -457,9 +465,10 @@ TEST(FigureGroup, StreamCopiesRoundTrip)
 
 TEST(FigureGroup, AStreamCopyWithAnotherMemberCountIsAReadErrorBeforeAnythingChanges)
 {
-    auto three = Grouped(nullptr, 20, 10, 40, 10,
-                         Figures(Placed<TRechteck>(nullptr, 5, 10, 10, 10), Placed<TRechteck>(nullptr, 20, 10, 10, 10),
-                                 Placed<TRechteck>(nullptr, 35, 10, 10, 10)));
+    auto three =
+        Grouped(nullptr, 20, 10, 40, 10,
+                Figures(Placed<TRechteck>(nullptr, 5, 10, 10, 10), Placed<TRechteck>(nullptr, 20, 10, 10, 10),
+                        Placed<TRechteck>(nullptr, 35, 10, 10, 10)));
     three->SetX(99);
     auto two = TwoSquares();
     const QByteArray before = Saved(*two);

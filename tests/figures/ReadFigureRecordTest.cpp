@@ -52,7 +52,8 @@ QByteArray Marker(int kind)
 }
 
 // Reads a list as a design does, until the record that ends it.
-std::vector<std::unique_ptr<TFigure>> ReadList(TTypedFieldReader &r, const TFigureRecordHooks *hooks = nullptr)
+std::vector<std::unique_ptr<TFigure>> ReadList(TTypedFieldReader &r,
+                                               const TFigureRecordHooks *hooks = nullptr)
 {
     std::vector<std::unique_ptr<TFigure>> figures;
     for (;;) {

@@ -126,7 +126,7 @@ TEST(Rechteck, HitInsideOnlyWhenFilled)
     // Turned by 90 degrees the 40 x 30 box stands 30 wide and 40 high.
     r.SetBrushColor(TColor::FromButtonValue(1));
     r.SetAngle(90);
-    EXPECT_TRUE(r.HitTest({c.MMToPixelX(25), centre.y()}));    // the old top edge
+    EXPECT_TRUE(r.HitTest({c.MMToPixelX(25), centre.y()}));      // the old top edge
     EXPECT_FALSE(r.HitTest({c.MMToPixelX(20) + 1, centre.y()})); // the unturned left edge
 }
 
@@ -223,8 +223,8 @@ TEST(Rechteck, OlderRecordsCarryABrushInsteadOfAFill)
         int32_t style;
         bool fillOn;
     } cases[] = {
-        {255, 1, false},         // clear brush
-        {255, 0, true},          // solid red
+        {255, 1, false},           // clear brush
+        {255, 0, true},            // solid red
         {0x00FF00, 0x0101, false}, // only the low byte counts
         {0x00FF00, 0x0100, true},
     };

@@ -28,7 +28,10 @@ void Place(TFigure &f, double x, double y, double w, double h, double angle = 0)
 // Sets "Drucker"/"NoRotate" for the lifetime of the guard.
 class ScopedNoRotate {
 public:
-    explicit ScopedNoRotate(int value) { Settings().WriteInteger(RegSection::Drucker, RegKey::NoRotate, value); }
+    explicit ScopedNoRotate(int value)
+    {
+        Settings().WriteInteger(RegSection::Drucker, RegKey::NoRotate, value);
+    }
     ~ScopedNoRotate() { Settings().DeleteKey(RegSection::Drucker, RegKey::NoRotate); }
 };
 

@@ -37,14 +37,14 @@ TEST(SuchTabelle, SubstituteTable)
     };
     const Case cases[] = {
         {"{Datum}", "05.03.24"},
-        {"{datum}", "05.03.24"},                        // any case
+        {"{datum}", "05.03.24"}, // any case
         {"Am {Datum}, Nr. {lfdNr}/{GesNr}", "Am 05.03.24, Nr. 1/##"},
-        {"{ Datum }", "{ Datum }"},                     // blanks stay part of the name
+        {"{ Datum }", "{ Datum }"}, // blanks stay part of the name
         {"{Unbekannt}", "{Unbekannt}"},
-        {"offen {Datum", "offen {Datum"},               // no closing brace
+        {"offen {Datum", "offen {Datum"}, // no closing brace
         {"{Titel} {Datum", "Sommer {Datum"},
         {"{}", "{}"},
-        {"{{Titel}}", "{{Titel}}"},                     // the name is "{Titel"
+        {"{{Titel}}", "{{Titel}}"}, // the name is "{Titel"
         {"a}b{Titel}c", "a}bSommerc"},
         {"", ""},
         {"ohne Platzhalter", "ohne Platzhalter"},

@@ -94,7 +94,8 @@ TEST_F(TextBlock, JustifiedFullLinesSpanTheBox)
     for (const bool paper : {false, true}) {
         SCOPED_TRACE(paper ? "paper" : "screen");
         s.Clear();
-        const TTextBlockResult r = LayoutTextBlock(s, text, box, tbJustify | tbTop | (paper ? tbPrinter : 0u), 0.0);
+        const TTextBlockResult r =
+            LayoutTextBlock(s, text, box, tbJustify | tbTop | (paper ? tbPrinter : 0u), 0.0);
         EXPECT_TRUE(r.Fits);
         const std::vector<Line> lines = Lines();
         ASSERT_GE(lines.size(), 5u);
@@ -153,11 +154,8 @@ TEST_F(TextBlock, LineBreaks)
         const char *text;
         std::vector<int> rows; // line index of each drawn line
     } cases[] = {
-        {"eins\r\nzwei", {0, 1}},
-        {"eins\r\n\r\nzwei", {0, 2}},
-        {"eins\r\n\r\n\r\nzwei", {0, 3}},
-        {"\r\neins", {1}},
-        {"eins\nzwei", {0, 1}},
+        {"eins\r\nzwei", {0, 1}}, {"eins\r\n\r\nzwei", {0, 2}}, {"eins\r\n\r\n\r\nzwei", {0, 3}},
+        {"\r\neins", {1}},        {"eins\nzwei", {0, 1}},
     };
     const TRect box(0, 0, 400, 400);
     for (const Case &c : cases) {
@@ -220,7 +218,8 @@ TEST_F(TextBlock, VerticalPlacement)
 
     // Middle: the free height split above and below (the smaller half on top).
     s.Clear();
-    const TTextBlockResult middle = LayoutTextBlock(s, QStringLiteral("eins\r\nzwei"), box, tbCenter | tbMiddle, 0.0);
+    const TTextBlockResult middle =
+        LayoutTextBlock(s, QStringLiteral("eins\r\nzwei"), box, tbCenter | tbMiddle, 0.0);
     EXPECT_TRUE(middle.Fits);
     lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -239,11 +238,13 @@ TEST_F(TextBlock, VerticalPlacement)
 TEST_F(TextBlock, LineLimit)
 {
     const TRect box(0, 0, 100, 20000 * lineHeight);
-    const TTextBlockResult r = LayoutTextBlock(s, Repeat(QStringLiteral("x\r\n"), 10005), box, tbLeft | tbTop, 0.0);
+    const TTextBlockResult r =
+        LayoutTextBlock(s, Repeat(QStringLiteral("x\r\n"), 10005), box, tbLeft | tbTop, 0.0);
     EXPECT_EQ(Lines().size(), 10001u);
     EXPECT_FALSE(r.Fits);
     s.Clear();
-    const TTextBlockResult all = LayoutTextBlock(s, Repeat(QStringLiteral("x\r\n"), 10001), box, tbLeft | tbTop, 0.0);
+    const TTextBlockResult all =
+        LayoutTextBlock(s, Repeat(QStringLiteral("x\r\n"), 10001), box, tbLeft | tbTop, 0.0);
     EXPECT_EQ(Lines().size(), 10001u);
     EXPECT_TRUE(all.Fits);
 }
@@ -294,10 +295,12 @@ TEST_F(TextBlock, DegenerateInput)
         SCOPED_TRACE(::testing::Message() << c.box.left << "," << c.box.right << " angle " << c.angle);
         s.Clear();
         for (unsigned v : {tbTop, tbMiddle, tbBottom}) {
-            const TTextBlockResult r = LayoutTextBlock(s, QStringLiteral("Wort Wort"), c.box, tbJustify | v, c.angle);
+            const TTextBlockResult r =
+                LayoutTextBlock(s, QStringLiteral("Wort Wort"), c.box, tbJustify | v, c.angle);
             EXPECT_EQ(r.Fits, c.fits);
         }
         for (const Line &l : Lines())
-            EXPECT_EQ(l.record->state.font.escapement, std::isfinite(c.angle) ? TScaleCanvas::EscapementOf(c.angle) : 0);
+            EXPECT_EQ(l.record->state.font.escapement,
+                      std::isfinite(c.angle) ? TScaleCanvas::EscapementOf(c.angle) : 0);
     }
 }

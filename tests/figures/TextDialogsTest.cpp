@@ -33,9 +33,11 @@ void Click(QWidget *w, int x = -1)
 {
     const QPointF local(x < 0 ? w->width() / 2.0 : x, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
@@ -46,7 +48,8 @@ void ClickRow(QListWidget *list, int row)
     const QPointF global = viewport->mapToGlobal(pos);
     QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
 }
 
@@ -158,8 +161,8 @@ TEST(TextDialogs, CircularTextSpacingLimitsAndSide)
     };
     // Entries beyond the limits or with a second decimal are refused as
     // they are typed; the field keeps its last value.
-    for (const Case &c : {Case{"9", 1.2}, Case{"0", 1.2}, Case{"4.5", 4.5}, Case{"2.35", 2.3}, Case{"0.05", 2.3},
-                          Case{"5.1", 5.0}, Case{"0.1", 0.1}}) {
+    for (const Case &c : {Case{"9", 1.2}, Case{"0", 1.2}, Case{"4.5", 4.5}, Case{"2.35", 2.3},
+                          Case{"0.05", 2.3}, Case{"5.1", 5.0}, Case{"0.1", 0.1}}) {
         QString typed = QString::fromLatin1(c.typed);
         typed.replace(QLatin1Char('.'), spacing->locale().decimalPoint());
         SelectAll(spacing);

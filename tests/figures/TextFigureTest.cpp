@@ -129,14 +129,15 @@ void Fill(TText &t)
 
 QByteArray TextTail()
 {
-    return TStr("Times New Roman") + Tagged(2, I32(14)) + Tagged(3, I32(0x332211)) + TBool(true) + TBool(false)
-           + TBool(true) + TBool(false) + Tagged(2, I32(3)) + Tagged(2, I32(2)) + TStr("Zeile 1\r\nZeile 2");
+    return TStr("Times New Roman") + Tagged(2, I32(14)) + Tagged(3, I32(0x332211)) + TBool(true) +
+           TBool(false) + TBool(true) + TBool(false) + Tagged(2, I32(3)) + Tagged(2, I32(2)) +
+           TStr("Zeile 1\r\nZeile 2");
 }
 
 QByteArray TextStreamTail()
 {
-    return RStr("Times New Roman") + I32(14) + I32(0x332211) + QByteArray("\1\0\1\0", 4) + I32(3) + I32(2)
-           + RStr("Zeile 1\r\nZeile 2");
+    return RStr("Times New Roman") + I32(14) + I32(0x332211) + QByteArray("\1\0\1\0", 4) + I32(3) + I32(2) +
+           RStr("Zeile 1\r\nZeile 2");
 }
 
 } // namespace
@@ -290,8 +291,8 @@ TEST(TextFigure, EditorDrawsGuideAndTextAndHitsTheLines)
     t.Draw();
     bool guide = false;
     for (const SurfaceRecord &r : view.surface.Records())
-        if (r.kind == SurfaceRecord::Kind::Polyline && r.state.pen.style == PenStyle::Dot
-            && r.state.pen.color == TColor::FromRgb(192, 192, 192) && r.state.brush.style == BrushStyle::Clear)
+        if (r.kind == SurfaceRecord::Kind::Polyline && r.state.pen.style == PenStyle::Dot &&
+            r.state.pen.color == TColor::FromRgb(192, 192, 192) && r.state.brush.style == BrushStyle::Clear)
             guide = true;
     EXPECT_TRUE(guide) << "the dotted silver guide";
     const std::vector<SurfaceRecord> texts = TextRecords(view.surface);
@@ -359,8 +360,8 @@ QByteArray OlderTextRecord(int32_t count, const QByteArray &bytes, double x = 20
         r += Tagged(5, F64(d));
     r += TBool(false) + Tagged(5, F64(0.1)) + Tagged(2, I16(0)) + Tagged(3, I32(0xFF0000));
     r += Tagged(3, I32(0xFFFFFF)) + Tagged(2, I16(1)); // white, clear brush
-    r += Tagged(6, QByteArray(1, '\5') + "Arial") + Tagged(2, I16(10)) + Tagged(3, I32(0xFF)) + TBool(false)
-         + TBool(false) + TBool(false) + TBool(false) + Tagged(2, I16(2)) + Tagged(2, I16(0));
+    r += Tagged(6, QByteArray(1, '\5') + "Arial") + Tagged(2, I16(10)) + Tagged(3, I32(0xFF)) + TBool(false) +
+         TBool(false) + TBool(false) + TBool(false) + Tagged(2, I16(2)) + Tagged(2, I16(0));
     r += Tagged(3, I32(count)) + QByteArray(1, '\x8') + bytes;
     return r;
 }
@@ -376,7 +377,10 @@ TEST(TextFigure, OlderTextIsCutAtTheFirstZeroByte)
     };
     const Case cases[] = {
         {QByteArray("Hallo\0Rest", 10), "Hallo"},
-        {QByteArray("Gr\xFC\xDF" "e\r\nWelt", 11), "Grüße\r\nWelt"},
+        {QByteArray("Gr\xFC\xDF"
+                    "e\r\nWelt",
+                    11),
+         "Grüße\r\nWelt"},
         {QByteArray("\0abc", 4), ""},
         {QByteArray(), ""},
     };
@@ -463,7 +467,8 @@ TEST(TextFigure, FieldTextRecordsByteForByte)
     EXPECT_EQ(Saved(*back), typed);
     EXPECT_EQ(view.fields.Count(), 1) << "the known field is taken, not added again";
 
-    const QByteArray raw = BoxStream(f) + TextStreamTail() + RStr("100001") + RStr("Titel1") + RStr("Der Film");
+    const QByteArray raw =
+        BoxStream(f) + TextStreamTail() + RStr("100001") + RStr("Titel1") + RStr("Der Film");
     EXPECT_EQ(Streamed(f), raw);
     TFieldText copy(&view);
     TByteReader in(raw);

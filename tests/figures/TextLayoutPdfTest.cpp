@@ -91,12 +91,13 @@ protected:
         std::vector<Word> out;
         if (!file.open(QIODevice::ReadOnly))
             return out;
-        const QRegularExpression word(QStringLiteral(
-            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+        const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" "
+                                                     "xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
         for (auto it = word.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
             const auto m = it.next();
-            out.push_back({m.captured(5), m.captured(1).toDouble() * kPtToMM, m.captured(2).toDouble() * kPtToMM,
-                           m.captured(3).toDouble() * kPtToMM, m.captured(4).toDouble() * kPtToMM});
+            out.push_back({m.captured(5), m.captured(1).toDouble() * kPtToMM,
+                           m.captured(2).toDouble() * kPtToMM, m.captured(3).toDouble() * kPtToMM,
+                           m.captured(4).toDouble() * kPtToMM});
         }
         return out;
     }
@@ -113,7 +114,8 @@ protected:
             else
                 it->push_back(w);
         }
-        std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.front().yMin < b.front().yMin; });
+        std::sort(lines.begin(), lines.end(),
+                  [](const auto &a, const auto &b) { return a.front().yMin < b.front().yMin; });
         for (auto &l : lines)
             std::sort(l.begin(), l.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
         return lines;
@@ -158,7 +160,8 @@ TEST_F(TextLayoutPdf, RightAlignedAndJustifiedLinesMeetTheEdges)
                     EXPECT_LT(l.back().xMax, box.right * kPxToMM - 1.0) << qPrintable(l.back().text);
                 } else {
                     ++full;
-                    EXPECT_NEAR(l.back().xMax, box.right * kPxToMM, kToleranceMM) << qPrintable(l.back().text);
+                    EXPECT_NEAR(l.back().xMax, box.right * kPxToMM, kToleranceMM)
+                        << qPrintable(l.back().text);
                 }
             }
         }
@@ -207,7 +210,8 @@ TEST_F(TextLayoutPdf, CircularTextAsOutlinesLeavesNoText)
             letters += w.text;
         std::sort(letters.begin(), letters.end());
         const QStringList fonts = RunTool("pdffonts", {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ASSERT_GE(fonts.size(), 2) << qPrintable(fonts.join(QLatin1Char('\n'))); // the table's two header lines
+        ASSERT_GE(fonts.size(), 2) << qPrintable(
+            fonts.join(QLatin1Char('\n'))); // the table's two header lines
         if (outlines) {
             EXPECT_TRUE(letters.isEmpty()) << qPrintable(letters);
             EXPECT_EQ(fonts.size(), 2) << qPrintable(fonts.join(QLatin1Char('\n')));
@@ -217,7 +221,7 @@ TEST_F(TextLayoutPdf, CircularTextAsOutlinesLeavesNoText)
         }
         // Either way the letters are on the page, along the top of the circle.
         RunTool("pdftoppm", {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                         QStringLiteral("-singlefile"), pdf, pdf});
+                             QStringLiteral("-singlefile"), pdf, pdf});
         const QImage page(pdf + QStringLiteral(".pgm"));
         ASSERT_FALSE(page.isNull());
         int top = 0, bottom = 0;

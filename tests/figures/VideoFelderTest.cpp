@@ -32,8 +32,8 @@ void DoubleClickRow(QListWidget *list, int row)
     QWidget *viewport = list->viewport();
     const QPointF pos = QRectF(list->visualItemRect(list->item(row))).center();
     const QPointF global = viewport->mapToGlobal(pos);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent e(type, pos, global, Qt::LeftButton, buttons, Qt::NoModifier);
         QApplication::sendEvent(viewport, &e);
@@ -132,7 +132,8 @@ TEST_F(VideoFelder, NewRenameDeleteMove)
     ui.ui.QueueAnswer(IUiServices::Answer::No);
     Click(dlg.DeleteButton());
     EXPECT_EQ(ui.ui.Asked().last().call, "Question");
-    EXPECT_EQ(ui.ui.Asked().last().text, QString::fromUtf8("Soll das ausgewählte Feld wirklich gelöscht werden?"));
+    EXPECT_EQ(ui.ui.Asked().last().text,
+              QString::fromUtf8("Soll das ausgewählte Feld wirklich gelöscht werden?"));
     EXPECT_EQ(fields.Count(), 13);
     ui.ui.QueueAnswer(IUiServices::Answer::Yes);
     Click(dlg.DeleteButton());

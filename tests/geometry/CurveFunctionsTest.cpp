@@ -15,10 +15,10 @@ TEST(CurveFunctions, FlatEnough)
     } cases[] = {
         {a, b, {5, 0.69f}, true},
         {a, b, {5, -0.71f}, false},
-        {a, b, {50, -0.5f}, true},        // beyond the chord's end: distance to the line
-        {a, {10, 10}, {0, 0.98f}, true},  // 0.693 from the diagonal
-        {a, {10, 10}, {0, 1.0f}, false},  // 0.707
-        {a, {0.00005f, 0}, {0.7f, -0.7f}, true},   // degenerate chord: box test
+        {a, b, {50, -0.5f}, true},               // beyond the chord's end: distance to the line
+        {a, {10, 10}, {0, 0.98f}, true},         // 0.693 from the diagonal
+        {a, {10, 10}, {0, 1.0f}, false},         // 0.707
+        {a, {0.00005f, 0}, {0.7f, -0.7f}, true}, // degenerate chord: box test
         {a, {0.00005f, 0}, {0.71f, 0}, false},
         {a, b, {std::nanf(""), 0}, true}, // a broken point ends the subdivision
         {a, b, {std::numeric_limits<float>::infinity(), 0}, true},
@@ -35,7 +35,7 @@ TEST(CurveFunctions, PointAt)
         TSinglePoint p;
     } cases[] = {
         {0.0f, {0, 0}},
-        {0.5f, {10, 10}},    // four segments: point 2
+        {0.5f, {10, 10}}, // four segments: point 2
         {0.125f, {5, 0}},
         {0.875f, {20, 15}},
         {1.0f, {20, 20}},

@@ -62,8 +62,9 @@ TEST(FloatKontur, BezierFlatteningStaysWithinTolerance)
     k.CubicTo(s[1].x, s[1].y, s[2].x, s[2].y, s[3].x, s[3].y);
     const auto curve = [&](double t) {
         const double u = 1 - t;
-        return TSinglePoint{float(u * u * u * s[0].x + 3 * u * u * t * s[1].x + 3 * u * t * t * s[2].x + t * t * t * s[3].x),
-                            float(u * u * u * s[0].y + 3 * u * u * t * s[1].y + 3 * u * t * t * s[2].y + t * t * t * s[3].y)};
+        return TSinglePoint{
+            float(u * u * u * s[0].x + 3 * u * u * t * s[1].x + 3 * u * t * t * s[2].x + t * t * t * s[3].x),
+            float(u * u * u * s[0].y + 3 * u * u * t * s[1].y + 3 * u * t * t * s[2].y + t * t * t * s[3].y)};
     };
     EXPECT_LE(CurveToPolyline(curve, k.Points()), 0.7 + 0.05);
     EXPECT_EQ(k.Point(k.Count() - 1), s[3]);
@@ -114,8 +115,8 @@ TEST(FloatKontur, ArcsRunBetweenTheirAngles)
         float skipAngle; // an angle it must not pass (NaN: none)
     } cases[] = {
         {false, 0, 0, 200, 100, 0, 90, 90, 45, 180},
-        {false, 0, 0, 200, 100, 90, 0, 0, 45, 180},      // backwards
-        {false, 200, 100, 0, 0, 0, 90, 90, 45, 180},     // corners swapped: same ellipse
+        {false, 0, 0, 200, 100, 90, 0, 0, 45, 180},               // backwards
+        {false, 200, 100, 0, 0, 0, 90, 90, 45, 180},              // corners swapped: same ellipse
         {true, 0, 0, 200, 100, 10, -10, 350, 180, std::nanf("")}, // raised by 360: the long way
         {true, 0, 0, 200, 100, 30, 60, 60, 45, 180},
     };
@@ -175,17 +176,18 @@ TEST(FloatKontur, HostileAnglesAndFunctionsEndQuickly)
     TFloatKontur f(0, 0, 100, 100);
     f.CurveFunction([](float) { return TSinglePoint{std::nanf(""), 0}; }, 0, 1);
     EXPECT_LE(f.Count(), 1);
-    f.CurveFunction([](float t) { return TSinglePoint{t < 0.5f ? 0.0f : std::numeric_limits<float>::infinity(), t}; },
-                    0, 1);
+    f.CurveFunction(
+        [](float t) {
+            return TSinglePoint{t < 0.5f ? 0.0f : std::numeric_limits<float>::infinity(), t};
+        },
+        0, 1);
     EXPECT_LE(f.Count(), 40);
 }
 
 TEST(FloatKontur, CurveFunctionSamplesAdaptively)
 {
     TFloatKontur k(0, 0, 1, 1);
-    const auto wave = [](float t) {
-        return TSinglePoint{t * 400.0f, float(50.0 * std::sin(t * 2 * kPi))};
-    };
+    const auto wave = [](float t) { return TSinglePoint{t * 400.0f, float(50.0 * std::sin(t * 2 * kPi))}; };
     k.MoveTo(0, 0);
     // In two spans, as the wave shapes do: over one whole period the middle
     // point lies on the chord.

@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "geometry/GeometryUtils.h"
+#include "core/Errors.h"
 #include "geometry/TMMPos.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,20 @@
 
 TEST(GeometryUtils, NormalizeAngle)
 {
-    const struct { double in, out; } cases[] = {
-        {0, 0}, {359.5, 359.5}, {360, 0}, {-90, 270}, {725, 5}, {-720, 0},
-        {1e300, std::fmod(1e300, 360.0)}, {std::numeric_limits<double>::infinity(), 0},
-        {-std::numeric_limits<double>::infinity(), 0}, {std::nan(""), 0}, {-1e-18, 0},
+    const struct {
+        double in, out;
+    } cases[] = {
+        {0, 0},
+        {359.5, 359.5},
+        {360, 0},
+        {-90, 270},
+        {725, 5},
+        {-720, 0},
+        {1e300, std::fmod(1e300, 360.0)},
+        {std::numeric_limits<double>::infinity(), 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
+        {-1e-18, 0},
     };
     for (const auto &c : cases) {
         const double a = NormalizeAngle(c.in);
@@ -48,8 +58,8 @@ TEST(GeometryUtils, RectToArray)
 
 TEST(GeometryUtils, PointHelpers)
 {
-    EXPECT_EQ(InterpolateInt(0, 10, 0.25), 2);  // 2.5 to even
-    EXPECT_EQ(InterpolateInt(0, 10, 0.35), 4);  // 3.5 to even
+    EXPECT_EQ(InterpolateInt(0, 10, 0.25), 2); // 2.5 to even
+    EXPECT_EQ(InterpolateInt(0, 10, 0.35), 4); // 3.5 to even
     EXPECT_EQ(InterpolatePoint({0, 0}, {10, -10}, 0.5), QPoint(5, -5));
     EXPECT_EQ(ClampInt(5, 10, 0), 5);
     EXPECT_EQ(ClampInt(-5, 10, 0), 0);

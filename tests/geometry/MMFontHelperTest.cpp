@@ -24,7 +24,8 @@ TEST_F(MMFontHelper, MeasuresInMillimetres)
     const double one = helper.TextWidthMM(arial, QStringLiteral("Ravelin"));
     TFontDesc bigger = arial;
     bigger.size = 20;
-    EXPECT_NEAR(helper.TextWidthMM(bigger, QStringLiteral("Ravelin")), 2 * one, 7 * 25.4 / 720); // each advance rounds on its own
+    EXPECT_NEAR(helper.TextWidthMM(bigger, QStringLiteral("Ravelin")), 2 * one,
+                7 * 25.4 / 720); // each advance rounds on its own
 }
 
 TEST_F(MMFontHelper, FitText)

@@ -183,10 +183,10 @@ TEST_F(PdfSurface, RasterisedPdfMatchesTheImageWithinOnePixel)
     ASSERT_TRUE(WritePdf(pdfFile, DrawScene));
 
     QProcess p;
-    p.start(Tool("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                               QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
-                               QStringLiteral("no"), QStringLiteral("-singlefile"), pdfFile,
-                               dir.filePath(QStringLiteral("scene"))});
+    p.start(Tool("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+             QStringLiteral("-singlefile"), pdfFile, dir.filePath(QStringLiteral("scene"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QImage fromPdf(dir.filePath(QStringLiteral("scene.pgm")));

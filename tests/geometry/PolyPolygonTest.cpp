@@ -24,7 +24,8 @@ TPolyPolygonData Sample()
         d.AddPoint(int(std::lround(150 + 100 * std::cos(a))), int(std::lround(150 + 100 * std::sin(a))));
     }
     d.EndPolygon();
-    for (const QPoint &p : {QPoint(300, 50), QPoint(500, 50), QPoint(500, 250), QPoint(300, 250), QPoint(300, 50)})
+    for (const QPoint &p :
+         {QPoint(300, 50), QPoint(500, 50), QPoint(500, 250), QPoint(300, 250), QPoint(300, 50)})
         d.AddPoint(p.x(), p.y());
     d.EndPolygon();
     for (const QPoint &p : {QPoint(350, 100), QPoint(450, 100), QPoint(450, 200), QPoint(350, 200)})
@@ -70,8 +71,8 @@ TEST(PolyPolygon, HitTestAgreesWithOddEvenPath)
         start = 0;
         for (int n : d.Counts()) {
             for (int i = 0; i < n; ++i)
-                nearest = std::min(nearest, SegmentDistance(x, y, d.Points()[start + i],
-                                                            d.Points()[start + (i + 1) % n]));
+                nearest = std::min(
+                    nearest, SegmentDistance(x, y, d.Points()[start + i], d.Points()[start + (i + 1) % n]));
             start += n;
         }
         if (nearest <= 1.0)
@@ -105,21 +106,17 @@ TEST(PolyPolygon, HitTestNearTheOutline)
         int tolerance;
         bool hit;
     } cases[] = {
-        {50, 3, true, 4, true},      // near the top edge
-        {50, 4, true, 4, false},     // the distance must be below the tolerance
-        {50, 50, true, 4, false},    // inside, but outline only
-        {103, 50, true, 4, true},
-        {104, 50, true, 4, false},
-        {-3, 50, true, 4, false},    // the closing edge (0,100)-(0,0) is not tested
-        {50, 103, true, 4, true},
-        {103, -3, true, 4, true},    // the corner's box widened by the tolerance
-        {105, -3, true, 4, false},   // on the top edge's line, but beyond its box
-        {202, 197, true, 4, true},   // the zero-length segment
-        {204, 200, true, 4, false},
-        {50, 50, false, 0, true},    // filled: inside
-        {102, 50, false, 4, true},   // filled: outside, near the outline
-        {102, 50, false, 1, false},
-        {-2, 50, false, 4, false},   // near only the closing edge
+        {50, 3, true, 4, true},   // near the top edge
+        {50, 4, true, 4, false},  // the distance must be below the tolerance
+        {50, 50, true, 4, false}, // inside, but outline only
+        {103, 50, true, 4, true},    {104, 50, true, 4, false},
+        {-3, 50, true, 4, false},                              // the closing edge (0,100)-(0,0) is not tested
+        {50, 103, true, 4, true},    {103, -3, true, 4, true}, // the corner's box widened by the tolerance
+        {105, -3, true, 4, false},                             // on the top edge's line, but beyond its box
+        {202, 197, true, 4, true},                             // the zero-length segment
+        {204, 200, true, 4, false},  {50, 50, false, 0, true}, // filled: inside
+        {102, 50, false, 4, true},                             // filled: outside, near the outline
+        {102, 50, false, 1, false},  {-2, 50, false, 4, false}, // near only the closing edge
         {300, 300, false, 4, false},
     };
     for (const auto &c : cases)
@@ -132,10 +129,10 @@ TEST(PolyPolygon, PointsCountsAndBounds)
 {
     TPolyPolygonData d;
     EXPECT_TRUE(d.Bounds().IsEmpty());
-    d.AddPointF(1.5f, -2.5f);    // halves to even: (2, -2)
+    d.AddPointF(1.5f, -2.5f); // halves to even: (2, -2)
     d.AddPointF(10.4f, 7.6f);
     d.EndPolygon();
-    d.EndPolygon();              // nothing pending: no empty polygon
+    d.EndPolygon(); // nothing pending: no empty polygon
     d.AddPointF(std::nanf(""), 1e20f);
     d.AddPointF(-1e20f, std::numeric_limits<float>::infinity());
     d.EndPolygon();

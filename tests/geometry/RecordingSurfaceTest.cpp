@@ -1,9 +1,9 @@
 // RecordingSurface: calls kept as values, played back onto other surfaces,
 // draw-twice-to-erase in inverting mode, and measuring at its resolution.
+#include "geometry/RecordingSurface.h"
 #include "SurfaceTestSupport.h"
 #include "TestSupport.h"
 #include "geometry/QPainterSurface.h"
-#include "geometry/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -36,8 +36,8 @@ TEST(Region, RectangleIsHalfOpen)
         int x, y;
         bool in;
     } cases[] = {
-        {2, 3, true},  {9, 6, true},  {10, 6, false}, {9, 7, false}, {1, 3, false},
-        {2, 2, false}, {5, 5, true},  {10, 7, false},
+        {2, 3, true},  {9, 6, true},  {10, 6, false}, {9, 7, false},
+        {1, 3, false}, {2, 2, false}, {5, 5, true},   {10, 7, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(r.Contains(c.x, c.y), c.in) << c.x << "," << c.y;
@@ -145,9 +145,9 @@ TEST(Region, UnionHoldsExactlyThePixelsOfEitherSide)
         bool ellipse;
         double l, t, r, b; // mm
     };
-    const Area rings[] = {{true, 5.5, 10.5, 118.5, 123.5},   {true, 89.5, 92.0, 202.5, 205.0},
-                          {true, 5.5, 173.5, 118.5, 286.5},  {false, 132.5, 10.5, 202.5, 62.5},
-                          {false, 5.5, 136.0, 75.5, 161.0},  {false, 132.5, 234.5, 202.5, 286.5}};
+    const Area rings[] = {{true, 5.5, 10.5, 118.5, 123.5},  {true, 89.5, 92.0, 202.5, 205.0},
+                          {true, 5.5, 173.5, 118.5, 286.5}, {false, 132.5, 10.5, 202.5, 62.5},
+                          {false, 5.5, 136.0, 75.5, 161.0}, {false, 132.5, 234.5, 202.5, 286.5}};
     auto ringSheet = [&](double ppi) {
         std::vector<Region> out;
         const double k = ppi / 25.4;
@@ -163,9 +163,12 @@ TEST(Region, UnionHoldsExactlyThePixelsOfEitherSide)
         std::vector<Region> parts;
     };
     const std::vector<Case> cases = {
-        {"overlapping ellipses", {Region::FromEllipse({0, 0, 1000, 800}), Region::FromEllipse({500, 300, 1500, 1100})}},
-        {"ellipse inside an ellipse", {Region::FromEllipse({0, 0, 1000, 1000}), Region::FromEllipse({300, 300, 700, 700})}},
-        {"rectangle and ellipse", {Region::FromRect({0, 0, 1000, 1000}), Region::FromEllipse({900, 300, 1700, 900})}},
+        {"overlapping ellipses",
+         {Region::FromEllipse({0, 0, 1000, 800}), Region::FromEllipse({500, 300, 1500, 1100})}},
+        {"ellipse inside an ellipse",
+         {Region::FromEllipse({0, 0, 1000, 1000}), Region::FromEllipse({300, 300, 700, 700})}},
+        {"rectangle and ellipse",
+         {Region::FromRect({0, 0, 1000, 1000}), Region::FromEllipse({900, 300, 1700, 900})}},
         {"touching rectangles", {Region::FromRect({0, 0, 100, 100}), Region::FromRect({100, 0, 200, 100})}},
         {"ring sheet at 300 ppi", ringSheet(300)},
         {"ring sheet at 600 ppi", ringSheet(600)},

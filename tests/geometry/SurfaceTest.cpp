@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <functional>
-#include <random>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace surfacetest;
 
@@ -129,7 +129,8 @@ TEST_F(SurfaceFixture, RectangleLeavesOutRightAndBottomEdge)
         s.SetBrush(Solid(kWhite));
         s.Rectangle({2, 3, 12, 9});
     }
-    EXPECT_EQ(InkBox(img), QRect(QPoint(2, 3), QPoint(11, 8))) << qPrintable(Picture(img, QRect(0, 0, 15, 12)));
+    EXPECT_EQ(InkBox(img), QRect(QPoint(2, 3), QPoint(11, 8)))
+        << qPrintable(Picture(img, QRect(0, 0, 15, 12)));
     // The outline is one pixel, the inside the brush.
     EXPECT_TRUE(IsInk(img, 2, 5));
     EXPECT_TRUE(IsInk(img, 11, 5));
@@ -159,7 +160,8 @@ TEST_F(SurfaceFixture, EllipseLeavesOutRightAndBottomEdge)
         s.SetBrush(Clear());
         s.Ellipse({4, 6, 24, 20});
     }
-    EXPECT_EQ(InkBox(img), QRect(QPoint(4, 6), QPoint(23, 19))) << qPrintable(Picture(img, QRect(0, 0, 30, 24)));
+    EXPECT_EQ(InkBox(img), QRect(QPoint(4, 6), QPoint(23, 19)))
+        << qPrintable(Picture(img, QRect(0, 0, 30, 24)));
     // Symmetric about the box's middle, and a thin outline.
     for (int y = 6; y < 20; ++y)
         for (int x = 4; x < 24; ++x)
@@ -349,11 +351,11 @@ TEST_F(SurfaceFixture, RasterOperations)
         s.MoveTo(0, 9);
         s.LineTo(20, 9);
     }
-    EXPECT_EQ(img.pixel(4, 1) & 0xffffff, 0x0ff000u);                       // white ^ pen
-    EXPECT_EQ(img.pixel(4, 6) & 0xffffff, (0x123456u ^ 0xf00fffu));         // colour ^ pen
-    EXPECT_EQ(img.pixel(4, 7) & 0xffffff, (~0x123456u) & 0xffffff);         // inverted
-    EXPECT_EQ(img.pixel(4, 8) & 0xffffff, 0x123456u);                       // untouched
-    EXPECT_EQ(img.pixel(4, 9) & 0xffffff, (0x123456u & 0xf00fffu));         // and
+    EXPECT_EQ(img.pixel(4, 1) & 0xffffff, 0x0ff000u);               // white ^ pen
+    EXPECT_EQ(img.pixel(4, 6) & 0xffffff, (0x123456u ^ 0xf00fffu)); // colour ^ pen
+    EXPECT_EQ(img.pixel(4, 7) & 0xffffff, (~0x123456u) & 0xffffff); // inverted
+    EXPECT_EQ(img.pixel(4, 8) & 0xffffff, 0x123456u);               // untouched
+    EXPECT_EQ(img.pixel(4, 9) & 0xffffff, (0x123456u & 0xf00fffu)); // and
 }
 
 TEST_F(SurfaceFixture, ClipAndNoClip)
@@ -719,7 +721,8 @@ TEST_F(SurfaceFixture, DirectPixelWritesMatchThePainter)
         DrawShapes(s);
         s.StretchImage({60, 5, 117, 40}, gradient, gradient.rect());
         s.StretchImage({3, 60, 20, 97}, gradient, QRect(5, 4, 21, 9));
-        for (const Region &clip : {Region::FromRect({10, 10, 70, 60}), Region::FromEllipse({20, 15, 110, 95})}) {
+        for (const Region &clip :
+             {Region::FromRect({10, 10, 70, 60}), Region::FromEllipse({20, 15, 110, 95})}) {
             s.SelectClip(clip);
             s.StretchImage({0, 0, 119, 99}, gradient, gradient.rect());
             DrawShapes(s);
@@ -993,7 +996,8 @@ TEST_F(SurfaceFixture, StrokePathAndPolygonOutline)
         s.EndPath();
         s.StrokePath();
     }
-    EXPECT_EQ(a, b) << qPrintable(Picture(a, QRect(0, 0, 25, 28))) << qPrintable(Picture(b, QRect(0, 0, 25, 28)));
+    EXPECT_EQ(a, b) << qPrintable(Picture(a, QRect(0, 0, 25, 28)))
+                    << qPrintable(Picture(b, QRect(0, 0, 25, 28)));
     // Every vertex pixel is part of the closed outline.
     EXPECT_TRUE(IsInk(a, 3, 3));
     EXPECT_TRUE(IsInk(a, 20, 5));

@@ -63,7 +63,9 @@ inline QString Picture(const QImage &img, const QRect &area)
     for (int y = area.top(); y <= area.bottom(); ++y) {
         s += QLatin1Char('\n');
         for (int x = area.left(); x <= area.right(); ++x)
-            s += IsInk(img, x, y) ? QLatin1Char('#') : IsWhite(img, x, y) ? QLatin1Char('.') : QLatin1Char('+');
+            s += IsInk(img, x, y)     ? QLatin1Char('#')
+                 : IsWhite(img, x, y) ? QLatin1Char('.')
+                                      : QLatin1Char('+');
     }
     return s;
 }

@@ -93,7 +93,6 @@ const std::vector<Picture> &Pictures()
     return pictures;
 }
 
-
 } // namespace
 
 TEST(BuiltInPictures, EachIsItsDrawingAndPlaysAtAnyAngle)
@@ -105,7 +104,8 @@ TEST(BuiltInPictures, EachIsItsDrawingAndPlaysAtAnyAngle)
         p.draw(recorder);
         const QByteArray drawn = recorder.MetafileBytes();
         if (!target.isEmpty())
-            ASSERT_TRUE(recorder.SaveToFile(QDir(target).filePath(QString::fromLatin1(p.name) + QStringLiteral(".wmf"))));
+            ASSERT_TRUE(recorder.SaveToFile(
+                QDir(target).filePath(QString::fromLatin1(p.name) + QStringLiteral(".wmf"))));
         TZKMetaFile mf;
         try {
             mf.LoadFromResource(QString::fromLatin1(p.name));

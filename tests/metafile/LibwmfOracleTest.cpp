@@ -10,8 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 using namespace metatest;
@@ -151,8 +151,8 @@ TEST_F(LibwmfOracle, SvgCoordinatesWithinOnePixel)
     ASSERT_EQ(ourPolygons.size(), 1u);
     ASSERT_EQ(ourPolylines.size(), 1u);
     auto sameBox = [](const TRect &ours, const QRectF &theirs) {
-        return Near(ours.left, theirs.left()) && Near(ours.top, theirs.top()) && Near(ours.right, theirs.right())
-               && Near(ours.bottom, theirs.bottom());
+        return Near(ours.left, theirs.left()) && Near(ours.top, theirs.top()) &&
+               Near(ours.right, theirs.right()) && Near(ours.bottom, theirs.bottom());
     };
     for (size_t i = 0; i < 2; ++i)
         EXPECT_TRUE(sameBox(ourRects[i], rects[i])) << i;
@@ -175,7 +175,8 @@ TEST_F(LibwmfOracle, InkOfThePngAtZeroAndTurned)
     if (tool.isEmpty())
         GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
     const QString png = m_dir.filePath("oracle.png");
-    ASSERT_TRUE(RunTool(tool, {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-o"), png, m_wmf}));
+    ASSERT_TRUE(
+        RunTool(tool, {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-o"), png, m_wmf}));
     const QImage theirs = QImage(png).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(theirs.isNull());
     ASSERT_EQ(theirs.size(), QSize(200, 100));

@@ -93,13 +93,24 @@ TEST(MetaFileDamage, PlaybackStopsAtTheFirstBadRecordAndKeepsWhatWasDrawn)
     // the bottom right that must not be drawn.
     const QByteArray before = WmfRect(10, 10, 30, 30);
     const QByteArray after = WmfRect(60, 60, 90, 90);
-    QByteArray polygonCount = wmf::RecordBuilder(wmf::META_POLYGON).i16(1000).i16(1).i16(1).i16(5).i16(5).Finish();
-    QByteArray polyPolygonCounts =
-        wmf::RecordBuilder(wmf::META_POLYPOLYGON).i16(2).i16(3).i16(200).i16(1).i16(1).i16(5).i16(5).i16(9).i16(1).Finish();
+    QByteArray polygonCount =
+        wmf::RecordBuilder(wmf::META_POLYGON).i16(1000).i16(1).i16(1).i16(5).i16(5).Finish();
+    QByteArray polyPolygonCounts = wmf::RecordBuilder(wmf::META_POLYPOLYGON)
+                                       .i16(2)
+                                       .i16(3)
+                                       .i16(200)
+                                       .i16(1)
+                                       .i16(1)
+                                       .i16(5)
+                                       .i16(5)
+                                       .i16(9)
+                                       .i16(1)
+                                       .Finish();
     QByteArray textLength = wmf::RecordBuilder(wmf::META_TEXTOUT).i16(400).bytes("Hi").i16(0).i16(0).Finish();
     QByteArray extTextLength =
         wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(0).i16(0).i16(300).i16(0).bytes("Hi").Finish();
-    QByteArray extTextRect = wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(0).i16(0).i16(2).i16(2).i16(0).Finish();
+    QByteArray extTextRect =
+        wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(0).i16(0).i16(2).i16(2).i16(0).Finish();
     const std::vector<Case> wmfCases = {
         {"size 0", RawWmfRecord(0, wmf::META_RECTANGLE)},
         {"size below the record header", RawWmfRecord(2, wmf::META_RECTANGLE, QByteArray(2, '\0'))},
@@ -116,7 +127,8 @@ TEST(MetaFileDamage, PlaybackStopsAtTheFirstBadRecordAndKeepsWhatWasDrawn)
     };
     for (const Case &c : wmfCases) {
         SCOPED_TRACE(c.name);
-        const QImage img = Play(Wmf().Add(before).Add(c.bytes).Add(after).Bytes(), TRect(0, 0, 100, 100), 0.0f);
+        const QImage img =
+            Play(Wmf().Add(before).Add(c.bytes).Add(after).Bytes(), TRect(0, 0, 100, 100), 0.0f);
         EXPECT_TRUE(Ink(img, 20, 20));
         EXPECT_FALSE(Ink(img, 75, 75));
     }
@@ -157,7 +169,8 @@ TEST(MetaFileDamage, PlaybackStopsAtTheFirstBadRecordAndKeepsWhatWasDrawn)
     };
     for (const Case &c : emfCases) {
         SCOPED_TRACE(c.name);
-        const QImage img = Play(Emf().Add(emfBefore).Add(c.bytes).Add(emfAfter).Bytes(), TRect(0, 0, 100, 100), 0.0f);
+        const QImage img =
+            Play(Emf().Add(emfBefore).Add(c.bytes).Add(emfAfter).Bytes(), TRect(0, 0, 100, 100), 0.0f);
         EXPECT_TRUE(Ink(img, 20, 20));
         EXPECT_FALSE(Ink(img, 75, 75));
     }
@@ -176,25 +189,39 @@ TEST(MetaFileDamage, ZeroDivisorsAndNonFiniteTransformsAreSkipped)
         {"WMF window extent 0", Wmf().Rec(wmf::META_SETWINDOWEXT, {0, 50}).Add(rect).Bytes()},
         {"WMF window extent 0 in y", Wmf().Rec(wmf::META_SETWINDOWEXT, {50, 0}).Add(rect).Bytes()},
         {"WMF scale denominator 0", Wmf().Rec(wmf::META_SCALEWINDOWEXT, {0, 1, 1, 2}).Add(rect).Bytes()},
-        {"WMF viewport scale denominator 0", Wmf().Rec(wmf::META_SCALEVIEWPORTEXT, {1, 2, 0, 1}).Add(rect).Bytes()},
-        {"WMF object outside the table", Wmf().Rec(wmf::META_SELECTOBJECT, {5000}).Rec(wmf::META_DELETEOBJECT, {5000}).Add(rect).Bytes()},
-        {"WMF restore without a save", Wmf().Rec(wmf::META_RESTOREDC, {-1}).Rec(wmf::META_RESTOREDC, {3}).Add(rect).Bytes()},
+        {"WMF viewport scale denominator 0",
+         Wmf().Rec(wmf::META_SCALEVIEWPORTEXT, {1, 2, 0, 1}).Add(rect).Bytes()},
+        {"WMF object outside the table",
+         Wmf().Rec(wmf::META_SELECTOBJECT, {5000}).Rec(wmf::META_DELETEOBJECT, {5000}).Add(rect).Bytes()},
+        {"WMF restore without a save",
+         Wmf().Rec(wmf::META_RESTOREDC, {-1}).Rec(wmf::META_RESTOREDC, {3}).Add(rect).Bytes()},
         {"EMF window extent 0", Emf().Rec(9, {0, 0}).Rec(43, {10, 10, 30, 30}).Bytes()},
         {"EMF scale denominator 0", Emf().Rec(32, {1, 0, 1, 1}).Rec(43, {10, 10, 30, 30}).Bytes()},
         {"EMF NaN world transform",
-         Emf().Add(EmfRec(35, Floats({std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0}))).Rec(43, {10, 10, 30, 30}).Bytes()},
-        {"EMF infinite world change",
-         Emf().Add(EmfRec(36, Floats({1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0}, 2))).Rec(43, {10, 10, 30, 30}).Bytes()},
-        {"EMF world so large the mapping overflows",
          Emf()
-             .Rec(11, {1000, 1000})
-             .Add(EmfRec(35, Floats({3e38f, 0, 0, 3e38f, 0, 0})))
-             .Rec(11, {1, 1})
+             .Add(EmfRec(35, Floats({std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 0, 0})))
              .Rec(43, {10, 10, 30, 30})
              .Bytes()},
-        {"EMF object outside the table",
-         Emf().Rec(38, {1000, 5, 0, 0, 0}).Rec(37, {1000}).Rec(40, {1000}).Rec(37, {0x7FFFFFFF}).Rec(43, {10, 10, 30, 30}).Bytes()},
-        {"EMF restore without a save", Emf().Rec(34, {-1}).Rec(34, {-5}).Rec(34, {7}).Rec(43, {10, 10, 30, 30}).Bytes()},
+        {"EMF infinite world change",
+         Emf()
+             .Add(EmfRec(36, Floats({1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0}, 2)))
+             .Rec(43, {10, 10, 30, 30})
+             .Bytes()},
+        {"EMF world so large the mapping overflows", Emf()
+                                                         .Rec(11, {1000, 1000})
+                                                         .Add(EmfRec(35, Floats({3e38f, 0, 0, 3e38f, 0, 0})))
+                                                         .Rec(11, {1, 1})
+                                                         .Rec(43, {10, 10, 30, 30})
+                                                         .Bytes()},
+        {"EMF object outside the table", Emf()
+                                             .Rec(38, {1000, 5, 0, 0, 0})
+                                             .Rec(37, {1000})
+                                             .Rec(40, {1000})
+                                             .Rec(37, {0x7FFFFFFF})
+                                             .Rec(43, {10, 10, 30, 30})
+                                             .Bytes()},
+        {"EMF restore without a save",
+         Emf().Rec(34, {-1}).Rec(34, {-5}).Rec(34, {7}).Rec(43, {10, 10, 30, 30}).Bytes()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,17 +237,33 @@ TEST(MetaFileDamage, TruncatedAtEveryByteNeitherCrashesNorHangs)
 {
     QByteArray font("Arial");
     font.append(QByteArray(32 - font.size(), '\0'));
-    const QByteArray wmf =
-        Wmf()
-            .Add(WmfRect(10, 10, 30, 30))
-            .Rec(wmf::META_ELLIPSE, {50, 50, 5, 5})
-            .Rec(wmf::META_ROUNDRECT, {5, 5, 60, 60, 40, 40})
-            .Rec(wmf::META_PIE, {0, 50, 50, 100, 91, 91, 10, 10})
-            .Add(wmf::RecordBuilder(wmf::META_CREATEFONTINDIRECT).i16(-12).i16(0).i16(0).i16(0).i16(400).bytes(QByteArray(8, '\0')).bytes(font).Finish())
-            .Rec(wmf::META_SELECTOBJECT, {2})
-            .Add(wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(40).i16(5).i16(3).i16(0).bytes("abc").i16(5).i16(5).i16(5).Finish())
-            .Rec(wmf::META_POLYGON, {3, 1, 1, 50, 1, 25, 40})
-            .Bytes();
+    const QByteArray wmf = Wmf()
+                               .Add(WmfRect(10, 10, 30, 30))
+                               .Rec(wmf::META_ELLIPSE, {50, 50, 5, 5})
+                               .Rec(wmf::META_ROUNDRECT, {5, 5, 60, 60, 40, 40})
+                               .Rec(wmf::META_PIE, {0, 50, 50, 100, 91, 91, 10, 10})
+                               .Add(wmf::RecordBuilder(wmf::META_CREATEFONTINDIRECT)
+                                        .i16(-12)
+                                        .i16(0)
+                                        .i16(0)
+                                        .i16(0)
+                                        .i16(400)
+                                        .bytes(QByteArray(8, '\0'))
+                                        .bytes(font)
+                                        .Finish())
+                               .Rec(wmf::META_SELECTOBJECT, {2})
+                               .Add(wmf::RecordBuilder(wmf::META_EXTTEXTOUT)
+                                        .i16(40)
+                                        .i16(5)
+                                        .i16(3)
+                                        .i16(0)
+                                        .bytes("abc")
+                                        .i16(5)
+                                        .i16(5)
+                                        .i16(5)
+                                        .Finish())
+                               .Rec(wmf::META_POLYGON, {3, 1, 1, 50, 1, 25, 40})
+                               .Bytes();
     QByteArray textW;
     for (int v : {0, 0, 10, 10, 1})
         PutU32(textW, uint32_t(v));
@@ -298,7 +341,8 @@ TEST(MetaFileDamage, BitmapSourceRowsFarOutsideTheBitmap)
     // limits. A one-pixel bitmap is drawn from a source that misses it; the
     // rectangle after it is drawn.
     QByteArray p;
-    for (int v : {0, 0, 100, 100, 10, 10, 0, -1919942654, 1, 1936025972, 80, 40, 120, 4, 0, int(0x00CC0020), 20, 20})
+    for (int v :
+         {0, 0, 100, 100, 10, 10, 0, -1919942654, 1, 1936025972, 80, 40, 120, 4, 0, int(0x00CC0020), 20, 20})
         PutU32(p, uint32_t(v));
     for (int v : {40, 1, 1})
         PutU32(p, uint32_t(v));

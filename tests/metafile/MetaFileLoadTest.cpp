@@ -20,7 +20,11 @@ namespace {
 
 QByteArray SmallWmf()
 {
-    return WmfWriter(-10, 5, 90, 55).Window(0, 0, 100, 50).BlackPen().Rec(wmf::META_RECTANGLE, {40, 50, 10, 10}).Bytes();
+    return WmfWriter(-10, 5, 90, 55)
+        .Window(0, 0, 100, 50)
+        .BlackPen()
+        .Rec(wmf::META_RECTANGLE, {40, 50, 10, 10})
+        .Bytes();
 }
 
 QByteArray SmallEmf()

@@ -47,7 +47,13 @@ QByteArray TextWmf()
         .Add(WmfFont(-24, 0, 0))
         .Rec(wmf::META_SELECTOBJECT, {2})
         .Rec(wmf::META_SETTEXTCHAREXTRA, {2})
-        .Add(wmf::RecordBuilder(wmf::META_TEXTOUT).i16(5).bytes("Hallo").bytes(QByteArray(1, '\0')).i16(10).i16(5).Finish())
+        .Add(wmf::RecordBuilder(wmf::META_TEXTOUT)
+                 .i16(5)
+                 .bytes("Hallo")
+                 .bytes(QByteArray(1, '\0'))
+                 .i16(10)
+                 .i16(5)
+                 .Finish())
         .Add(WmfFont(-30, 12, 450))
         .Rec(wmf::META_SELECTOBJECT, {3})
         .Add(wmf::RecordBuilder(wmf::META_EXTTEXTOUT)
@@ -130,10 +136,13 @@ void Mutate(QByteArray &bytes, std::mt19937 &rng)
         const int room = std::max<int>(1, int(bytes.size()) - width + 1);
         return std::uniform_int_distribution<int>(0, room - 1)(rng);
     };
-    static const uint32_t extremes[] = {0u, 1u, 0x7FFFu, 0x8000u, 0xFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 3600u};
+    static const uint32_t extremes[] = {0u,          1u,          0x7FFFu,     0x8000u, 0xFFFFu,
+                                        0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 3600u};
     const uint32_t extreme = extremes[std::uniform_int_distribution<size_t>(0, std::size(extremes) - 1)(rng)];
     switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-    case 0: bytes[at(1)] = char(std::uniform_int_distribution<int>(0, 255)(rng)); break;
+    case 0:
+        bytes[at(1)] = char(std::uniform_int_distribution<int>(0, 255)(rng));
+        break;
     case 1:
         if (bytes.size() >= 2)
             qToLittleEndian<quint16>(quint16(extreme), bytes.data() + at(2));
@@ -142,14 +151,18 @@ void Mutate(QByteArray &bytes, std::mt19937 &rng)
         if (bytes.size() >= 4)
             qToLittleEndian<quint32>(extreme, bytes.data() + at(4));
         break;
-    case 3: bytes.truncate(at(1)); break;
+    case 3:
+        bytes.truncate(at(1));
+        break;
     case 4: {
         const int from = at(1);
         const int length = std::uniform_int_distribution<int>(1, 64)(rng);
         bytes.insert(at(1), bytes.mid(from, length));
         break;
     }
-    default: bytes[at(1)] = char(bytes[at(1)] ^ (1 << std::uniform_int_distribution<int>(0, 7)(rng))); break;
+    default:
+        bytes[at(1)] = char(bytes[at(1)] ^ (1 << std::uniform_int_distribution<int>(0, 7)(rng)));
+        break;
     }
 }
 
@@ -163,8 +176,8 @@ bool PlayClipped(TZKMetaFile &mf, QPainterSurface &surface, float angle)
     const TPen pen = surface.Pen();
     const TBrush brush = surface.Brush();
     mf.PlayOn(surface, TRect(10, 10, 90, 70), angle);
-    const bool same = surface.Font() == font && surface.Pen() == pen && surface.Brush() == brush && surface.Clip()
-                      && surface.Clip()->Bounds() == clip;
+    const bool same = surface.Font() == font && surface.Pen() == pen && surface.Brush() == brush &&
+                      surface.Clip() && surface.Clip()->Bounds() == clip;
     surface.SelectClip(std::nullopt);
     return same;
 }
@@ -199,8 +212,8 @@ TEST(MetaFileMutation, DamagedPicturesPlayWithinTheirClipOnImageAndPdf)
             }
             const QRect ink = surfacetest::InkBox(image);
             if (!ink.isEmpty())
-                EXPECT_TRUE(QRect(2, 2, 96, 76).contains(ink)) << ink.x() << "," << ink.y() << " " << ink.width()
-                                                                 << "x" << ink.height();
+                EXPECT_TRUE(QRect(2, 2, 96, 76).contains(ink))
+                    << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 
             QBuffer pdf;
             pdf.open(QIODevice::WriteOnly);
@@ -228,9 +241,17 @@ TEST(MetaFileMutation, AbsurdFontsAreSkippedAndHugeAnglesAndAdvancesDrawn)
         QByteArray text;
         bool drawn;
     };
-    const QByteArray hi = wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(0).i16(0).i16(2).i16(0).bytes("Hi").Finish();
-    const QByteArray farApart =
-        wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(0).i16(0).i16(2).i16(0).bytes("Hi").i16(32767).i16(-32768).Finish();
+    const QByteArray hi =
+        wmf::RecordBuilder(wmf::META_EXTTEXTOUT).i16(0).i16(0).i16(2).i16(0).bytes("Hi").Finish();
+    const QByteArray farApart = wmf::RecordBuilder(wmf::META_EXTTEXTOUT)
+                                    .i16(0)
+                                    .i16(0)
+                                    .i16(2)
+                                    .i16(0)
+                                    .bytes("Hi")
+                                    .i16(32767)
+                                    .i16(-32768)
+                                    .Finish();
     const std::vector<Case> cases = {
         {"em of 1.3 million pixels", WmfFont(-32767, 0, 0), hi, false},
         {"cell height of 1.3 million pixels", WmfFont(32767, 0, 0), hi, false},
@@ -294,7 +315,8 @@ TEST(MetaFileMutation, TextsStretchedBeyondWhatFreeTypeRastersAreNarrowed)
     // 24-unit font to one pixel while its width stays at forty; the glyphs,
     // stretched forty-fold, overflowed FreeType's rasteriser and Qt copied
     // from the bitmap it did not get.
-    QFile file(QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../metafile/data/fuzz-stretched-text.emf")));
+    QFile file(
+        QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../metafile/data/fuzz-stretched-text.emf")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     // The same at a readable size: a 20-pixel font, 120 pixels wide.

@@ -54,7 +54,8 @@ EmfWriter Emf()
     return e;
 }
 
-QByteArray EmfWorld(uint32_t type, float m11, float m12, float m21, float m22, float dx, float dy, int mode = -1)
+QByteArray EmfWorld(uint32_t type, float m11, float m12, float m21, float m22, float dx, float dy,
+                    int mode = -1)
 {
     QByteArray p;
     for (float f : {m11, m12, m21, m22, dx, dy})
@@ -92,22 +93,51 @@ TEST(MetaFilePlay, PlaybackTable)
 {
     const std::vector<PlayCase> cases = {
         {"WMF rectangle leaves out the right and bottom edge",
-         Wmf().Add(WmfRect(10, 10, 50, 40)).Bytes(), 0.0f,
-         {{10, 10}, {49, 10}, {49, 39}, {10, 39}, {30, 10}, {10, 25}}, {}, {{50, 25}, {30, 40}, {30, 25}}},
-        {"EMF rectangle the same", Emf().Rec(43, {10, 10, 50, 40}).Bytes(), 0.0f,
-         {{10, 10}, {49, 10}, {49, 39}, {10, 39}}, {}, {{50, 25}, {30, 40}, {30, 25}}},
+         Wmf().Add(WmfRect(10, 10, 50, 40)).Bytes(),
+         0.0f,
+         {{10, 10}, {49, 10}, {49, 39}, {10, 39}, {30, 10}, {10, 25}},
+         {},
+         {{50, 25}, {30, 40}, {30, 25}}},
+        {"EMF rectangle the same",
+         Emf().Rec(43, {10, 10, 50, 40}).Bytes(),
+         0.0f,
+         {{10, 10}, {49, 10}, {49, 39}, {10, 39}},
+         {},
+         {{50, 25}, {30, 40}, {30, 25}}},
         {"rectangle at 90 degrees is the turned polygon of the same pixels",
-         Wmf().Add(WmfRect(10, 10, 50, 40)).Bytes(), 90.0f, {{90, 10}, {61, 49}, {75, 10}, {90, 30}}, {},
+         Wmf().Add(WmfRect(10, 10, 50, 40)).Bytes(),
+         90.0f,
+         {{90, 10}, {61, 49}, {75, 10}, {90, 30}},
+         {},
          {{75, 30}, {60, 30}, {91, 10}, {61, 50}}},
         {"window records keep y before x",
-         WmfWriter(0, 0, 100, 100).Window(100, 200, 100, 100).BlackPen().Brush(1).Add(WmfRect(110, 210, 150, 240)).Bytes(),
-         0.0f, {{10, 10}, {49, 39}}, {}, {{50, 40}}},
+         WmfWriter(0, 0, 100, 100)
+             .Window(100, 200, 100, 100)
+             .BlackPen()
+             .Brush(1)
+             .Add(WmfRect(110, 210, 150, 240))
+             .Bytes(),
+         0.0f,
+         {{10, 10}, {49, 39}},
+         {},
+         {{50, 40}}},
         {"viewport extent keeps y before x",
-         Wmf().Rec(wmf::META_SETVIEWPORTEXT, {200, 100}).Add(WmfRect(10, 10, 50, 40)).Bytes(), 0.0f,
-         {{10, 20}, {49, 20}, {49, 79}}, {}, {{10, 10}, {30, 40}, {49, 80}}},
+         Wmf().Rec(wmf::META_SETVIEWPORTEXT, {200, 100}).Add(WmfRect(10, 10, 50, 40)).Bytes(),
+         0.0f,
+         {{10, 20}, {49, 20}, {49, 79}},
+         {},
+         {{10, 10}, {30, 40}, {49, 80}}},
         {"anisotropic mode scales by the extents",
-         WmfWriter(0, 0, 100, 100).Window(0, 0, 200, 200).BlackPen().Brush(1).Add(WmfRect(20, 20, 100, 100)).Bytes(),
-         0.0f, {{10, 10}, {49, 49}}, {}, {{50, 50}, {99, 99}}},
+         WmfWriter(0, 0, 100, 100)
+             .Window(0, 0, 200, 200)
+             .BlackPen()
+             .Brush(1)
+             .Add(WmfRect(20, 20, 100, 100))
+             .Bytes(),
+         0.0f,
+         {{10, 10}, {49, 49}},
+         {},
+         {{50, 50}, {99, 99}}},
         {"other mapping modes do not",
          WmfWriter(0, 0, 100, 100)
              .Window(0, 0, 200, 200)
@@ -116,30 +146,76 @@ TEST(MetaFilePlay, PlaybackTable)
              .Brush(1)
              .Add(WmfRect(20, 20, 100, 100))
              .Bytes(),
-         0.0f, {{20, 20}, {99, 99}}, {}, {{10, 10}, {49, 49}}},
-        {"arc runs counter-clockwise from the start to the end point", Wmf().Add(WmfArc(wmf::META_ARC)).Bytes(), 0.0f,
-         {}, {{90, 50}, {50, 10}, {78, 22}}, {{22, 78}, {22, 22}, {78, 78}, {50, 50}}},
-        {"pie adds both radii", Wmf().Add(WmfArc(wmf::META_PIE)).Bytes(), 0.0f, {}, {{90, 50}, {50, 10}, {70, 50}, {50, 30}, {78, 22}},
+         0.0f,
+         {{20, 20}, {99, 99}},
+         {},
+         {{10, 10}, {49, 49}}},
+        {"arc runs counter-clockwise from the start to the end point",
+         Wmf().Add(WmfArc(wmf::META_ARC)).Bytes(),
+         0.0f,
+         {},
+         {{90, 50}, {50, 10}, {78, 22}},
+         {{22, 78}, {22, 22}, {78, 78}, {50, 50}}},
+        {"pie adds both radii",
+         Wmf().Add(WmfArc(wmf::META_PIE)).Bytes(),
+         0.0f,
+         {},
+         {{90, 50}, {50, 10}, {70, 50}, {50, 30}, {78, 22}},
          {{22, 78}, {30, 70}, {60, 40}}},
-        {"chord closes straight", Wmf().Add(WmfArc(wmf::META_CHORD)).Bytes(), 0.0f, {},
-         {{90, 50}, {50, 10}, {70, 30}, {78, 22}}, {{50, 50}, {22, 78}, {70, 50}}},
-        {"arc at 90 degrees turns its end points", Wmf().Add(WmfArc(wmf::META_ARC)).Bytes(), 90.0f, {},
-         {{50, 90}, {90, 50}, {78, 78}}, {{22, 22}, {78, 22}}},
+        {"chord closes straight",
+         Wmf().Add(WmfArc(wmf::META_CHORD)).Bytes(),
+         0.0f,
+         {},
+         {{90, 50}, {50, 10}, {70, 30}, {78, 22}},
+         {{50, 50}, {22, 78}, {70, 50}}},
+        {"arc at 90 degrees turns its end points",
+         Wmf().Add(WmfArc(wmf::META_ARC)).Bytes(),
+         90.0f,
+         {},
+         {{50, 90}, {90, 50}, {78, 78}},
+         {{22, 22}, {78, 22}}},
         {"ellipse at 30 degrees is a turned outline",
-         Wmf().Rec(wmf::META_ELLIPSE, {61, 91, 40, 10}).Bytes(), 30.0f, {}, {{84, 70}, {16, 30}},
+         Wmf().Rec(wmf::META_ELLIPSE, {61, 91, 40, 10}).Bytes(),
+         30.0f,
+         {},
+         {{84, 70}, {16, 30}},
          {{89, 50}, {10, 50}}},
         {"rounded rectangle keeps its straight edges and rounds the corners",
-         Wmf().Rec(wmf::META_ROUNDRECT, {20, 20, 91, 91, 10, 10}).Bytes(), 0.0f, {}, {{50, 10}, {10, 50}, {90, 50}, {50, 90}},
+         Wmf().Rec(wmf::META_ROUNDRECT, {20, 20, 91, 91, 10, 10}).Bytes(),
+         0.0f,
+         {},
+         {{50, 10}, {10, 50}, {90, 50}, {50, 90}},
          {{10, 10}, {90, 90}, {11, 11}}},
         {"a box twice as wide stretches the picture",
-         WmfWriter(0, 0, 100, 100).Window(0, 0, 100, 100).BlackPen().Brush(0).Add(WmfRect(0, 0, 50, 50)).Bytes(), 0.0f,
-         {{0, 0}, {99, 49}, {50, 25}}, {}, {{100, 25}, {50, 50}}, TRect(0, 0, 200, 100), QSize(200, 100)},
-        {"an EMF of 32-bit polygons draws nothing", Emf().Rec(3, {0, 0, 100, 100, 3, 10, 10, 90, 10, 50, 90}).Bytes(),
-         0.0f, {}, {}, {{10, 10}, {50, 10}, {50, 50}}},
-        {"flood fill is skipped", Wmf().Brush(0).Rec(wmf::META_FLOODFILL, {0, 0, 50, 50}).Bytes(), 0.0f, {}, {},
+         WmfWriter(0, 0, 100, 100)
+             .Window(0, 0, 100, 100)
+             .BlackPen()
+             .Brush(0)
+             .Add(WmfRect(0, 0, 50, 50))
+             .Bytes(),
+         0.0f,
+         {{0, 0}, {99, 49}, {50, 25}},
+         {},
+         {{100, 25}, {50, 50}},
+         TRect(0, 0, 200, 100),
+         QSize(200, 100)},
+        {"an EMF of 32-bit polygons draws nothing",
+         Emf().Rec(3, {0, 0, 100, 100, 3, 10, 10, 90, 10, 50, 90}).Bytes(),
+         0.0f,
+         {},
+         {},
+         {{10, 10}, {50, 10}, {50, 50}}},
+        {"flood fill is skipped",
+         Wmf().Brush(0).Rec(wmf::META_FLOODFILL, {0, 0, 50, 50}).Bytes(),
+         0.0f,
+         {},
+         {},
          {{50, 50}, {0, 0}}},
         {"the world transform moves EMF shapes",
-         Emf().Add(EmfWorld(35, 1, 0, 0, 1, 20, 0)).Rec(43, {10, 10, 30, 30}).Bytes(), 0.0f, {{30, 10}, {49, 29}}, {},
+         Emf().Add(EmfWorld(35, 1, 0, 0, 1, 20, 0)).Rec(43, {10, 10, 30, 30}).Bytes(),
+         0.0f,
+         {{30, 10}, {49, 29}},
+         {},
          {{10, 10}, {29, 20}}},
         {"modifying the world transform multiplies",
          Emf()
@@ -147,13 +223,28 @@ TEST(MetaFilePlay, PlaybackTable)
              .Add(EmfWorld(36, 2, 0, 0, 2, 0, 0, 2))
              .Rec(43, {5, 5, 15, 15})
              .Bytes(),
-         0.0f, {{30, 10}, {49, 29}}, {}, {{10, 10}, {51, 29}}},
+         0.0f,
+         {{30, 10}, {49, 29}},
+         {},
+         {{10, 10}, {51, 29}}},
         {"the viewport origin is added, as GDI maps it",
-         Emf().Rec(12, {20, 0}).Rec(43, {10, 10, 30, 30}).Bytes(), 0.0f, {{30, 10}, {49, 29}}, {}, {{10, 10}}},
-        {"a zero frame draws nothing", WmfWriter(0, 0, 0, 100).Window(0, 0, 100, 100).BlackPen().Add(WmfRect(10, 10, 50, 40)).Bytes(),
-         0.0f, {}, {}, {{10, 10}, {0, 0}, {50, 50}}},
-        {"zero reference millimetres draw nothing", EmfWriter(0, 0, 100, 100).SetMillimetres(0, 100).BlackPen().Rec(43, {10, 10, 50, 40}).Bytes(),
-         0.0f, {}, {}, {{10, 10}, {0, 0}}},
+         Emf().Rec(12, {20, 0}).Rec(43, {10, 10, 30, 30}).Bytes(),
+         0.0f,
+         {{30, 10}, {49, 29}},
+         {},
+         {{10, 10}}},
+        {"a zero frame draws nothing",
+         WmfWriter(0, 0, 0, 100).Window(0, 0, 100, 100).BlackPen().Add(WmfRect(10, 10, 50, 40)).Bytes(),
+         0.0f,
+         {},
+         {},
+         {{10, 10}, {0, 0}, {50, 50}}},
+        {"zero reference millimetres draw nothing",
+         EmfWriter(0, 0, 100, 100).SetMillimetres(0, 100).BlackPen().Rec(43, {10, 10, 50, 40}).Bytes(),
+         0.0f,
+         {},
+         {},
+         {{10, 10}, {0, 0}}},
     };
     for (const PlayCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,8 +264,14 @@ TEST(MetaFilePlay, BitmapColoursLandInTheirQuadrants)
                                .Add(wmf::RecordBuilder(wmf::META_STRETCHDIB)
                                         .u32(0x00CC0020u)
                                         .u16(0)
-                                        .i16(2).i16(2).i16(0).i16(0)
-                                        .i16(40).i16(40).i16(20).i16(20)
+                                        .i16(2)
+                                        .i16(2)
+                                        .i16(0)
+                                        .i16(0)
+                                        .i16(40)
+                                        .i16(40)
+                                        .i16(20)
+                                        .i16(20)
                                         .bytes(Dib2x2())
                                         .Finish())
                                .Bytes();
@@ -185,10 +282,10 @@ TEST(MetaFilePlay, BitmapColoursLandInTheirQuadrants)
     const QByteArray emf = Emf().Add(EmfRec(81, p + Dib2x2())).Bytes();
     for (const QByteArray &bytes : {wmf, emf}) {
         const QImage img = Play(bytes, TRect(0, 0, 100, 100), 0.0f);
-        EXPECT_EQ(img.pixel(30, 30) & 0xFFFFFF, 0x0000FFu);  // blue, top left
-        EXPECT_EQ(img.pixel(50, 30) & 0xFFFFFF, 0xFFFFFFu);  // white
-        EXPECT_EQ(img.pixel(30, 50) & 0xFFFFFF, 0xFF0000u);  // red, bottom left
-        EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, 0x00FF00u);  // green
+        EXPECT_EQ(img.pixel(30, 30) & 0xFFFFFF, 0x0000FFu); // blue, top left
+        EXPECT_EQ(img.pixel(50, 30) & 0xFFFFFF, 0xFFFFFFu); // white
+        EXPECT_EQ(img.pixel(30, 50) & 0xFFFFFF, 0xFF0000u); // red, bottom left
+        EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, 0x00FF00u); // green
         EXPECT_EQ(img.pixel(19, 19) & 0xFFFFFF, 0xFFFFFFu);
     }
 }
@@ -238,12 +335,13 @@ TEST(MetaFilePlay, TextTurnsWithThePictureAndTheAdvancedWorld)
 {
     // The font's escapement is the record's minus ten times the angle; the
     // reference point turns with the picture.
-    const QByteArray wmf = WmfWriter(0, 0, 100, 100)
-                               .Window(0, 0, 100, 100)
-                               .Add(WmfFont(-20, 100))
-                               .Rec(wmf::META_SELECTOBJECT, {0})
-                               .Add(wmf::RecordBuilder(wmf::META_TEXTOUT).i16(2).bytes("Hi").i16(50).i16(90).Finish())
-                               .Bytes();
+    const QByteArray wmf =
+        WmfWriter(0, 0, 100, 100)
+            .Window(0, 0, 100, 100)
+            .Add(WmfFont(-20, 100))
+            .Rec(wmf::META_SELECTOBJECT, {0})
+            .Add(wmf::RecordBuilder(wmf::META_TEXTOUT).i16(2).bytes("Hi").i16(50).i16(90).Finish())
+            .Bytes();
     RecordingSurface rec;
     TZKMetaFile mf;
     mf.LoadFromBytes(wmf);

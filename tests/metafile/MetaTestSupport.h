@@ -44,7 +44,10 @@ public:
         m_maxWords = std::max<uint32_t>(m_maxWords, static_cast<uint32_t>(record.size() / 2));
         return *this;
     }
-    WmfWriter &Rec(uint16_t function, std::initializer_list<int> words) { return Add(WmfRec(function, words)); }
+    WmfWriter &Rec(uint16_t function, std::initializer_list<int> words)
+    {
+        return Add(WmfRec(function, words));
+    }
     // The usual set-up: window origin and extent.
     WmfWriter &Window(int x, int y, int w, int h)
     {
@@ -64,8 +67,7 @@ public:
     // Style 0 solid, 1 null.
     WmfWriter &Brush(int style, uint32_t colorRef = 0)
     {
-        Rec(wmf::META_CREATEBRUSHINDIRECT,
-            {style, int(colorRef & 0xFFFF), int(colorRef >> 16), 0});
+        Rec(wmf::META_CREATEBRUSHINDIRECT, {style, int(colorRef & 0xFFFF), int(colorRef >> 16), 0});
         return Rec(wmf::META_SELECTOBJECT, {m_next++});
     }
     QByteArray Bytes(bool withEnd = true) const

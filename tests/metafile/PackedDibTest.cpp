@@ -20,8 +20,8 @@ void U32(QByteArray &b, uint32_t v)
 
 // A BITMAPINFOHEADER (or a larger header filled with masks), colour table
 // and bits.
-QByteArray Dib(int w, int h, int bpp, uint32_t compression, const std::vector<QRgb> &colors, const QByteArray &bits,
-               int headerSize = 40, std::vector<uint32_t> masks = {})
+QByteArray Dib(int w, int h, int bpp, uint32_t compression, const std::vector<QRgb> &colors,
+               const QByteArray &bits, int headerSize = 40, std::vector<uint32_t> masks = {})
 {
     QByteArray b;
     U32(b, uint32_t(headerSize));
@@ -77,25 +77,32 @@ TEST(PackedDib, DecodesEveryDepthAndCompression)
     core += Bytes({1, 2, 0, 0});
 
     const std::vector<DibCase> cases = {
-        {"1 bpp, bottom row first", Dib(2, 2, 1, 0, {kBlack, kWhite}, Bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0})),
+        {"1 bpp, bottom row first",
+         Dib(2, 2, 1, 0, {kBlack, kWhite}, Bytes({0x80, 0, 0, 0, 0x40, 0, 0, 0})),
          {{kBlack, kWhite}, {kWhite, kBlack}}},
-        {"4 bpp, high nibble first", Dib(3, 1, 4, 0, {kBlack, kRed, kGreen, kBlue}, Bytes({0x12, 0x30, 0, 0})),
+        {"4 bpp, high nibble first",
+         Dib(3, 1, 4, 0, {kBlack, kRed, kGreen, kBlue}, Bytes({0x12, 0x30, 0, 0})),
          {{kRed, kGreen, kBlue}}},
-        {"8 bpp top-down", Dib(2, -2, 8, 0, {kBlack, kRed, kGreen}, Bytes({1, 2, 0, 0, 2, 0, 0, 0})),
+        {"8 bpp top-down",
+         Dib(2, -2, 8, 0, {kBlack, kRed, kGreen}, Bytes({1, 2, 0, 0, 2, 0, 0, 0})),
          {{kRed, kGreen}, {kGreen, kBlack}}},
         {"16 bpp is 5-5-5", Dib(2, 1, 16, 0, {}, Bytes({0x00, 0x7C, 0x1F, 0x00})), {{kRed, kBlue}}},
-        {"24 bpp is blue, green, red", Dib(2, 1, 24, 0, {}, Bytes({0, 0, 255, 0, 255, 0, 0, 0})),
+        {"24 bpp is blue, green, red",
+         Dib(2, 1, 24, 0, {}, Bytes({0, 0, 255, 0, 255, 0, 0, 0})),
          {{kRed, kGreen}}},
         {"32 bpp ignores the fourth byte", Dib(1, 1, 32, 0, {}, Bytes({255, 0, 0, 0})), {{kBlue}}},
-        {"16 bpp bit fields 5-6-5", Dib(2, 1, 16, 3, {}, Bytes({0xE0, 0x07, 0x00, 0xF8}), 40, {0xF800, 0x07E0, 0x001F}),
+        {"16 bpp bit fields 5-6-5",
+         Dib(2, 1, 16, 3, {}, Bytes({0xE0, 0x07, 0x00, 0xF8}), 40, {0xF800, 0x07E0, 0x001F}),
          {{kGreen, kRed}}},
         {"core header with RGB triples", core, {{kBlue, kRed}}},
         {"RLE8: a run, end of line, literal pixels, end of bitmap",
          Dib(3, 2, 8, 1, {kBlack, kRed, kGreen, kBlue}, Bytes({2, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1})),
          {{kRed, kGreen, kBlue}, {kRed, kRed, kBlack}}},
-        {"RLE8: a jump leaves colour 0", Dib(3, 1, 8, 1, {kBlack, kRed}, Bytes({0, 2, 2, 0, 1, 1, 0, 1})),
+        {"RLE8: a jump leaves colour 0",
+         Dib(3, 1, 8, 1, {kBlack, kRed}, Bytes({0, 2, 2, 0, 1, 1, 0, 1})),
          {{kBlack, kBlack, kRed}}},
-        {"RLE4: alternating nibbles", Dib(4, 1, 4, 2, {kBlack, kRed, kGreen}, Bytes({4, 0x12, 0, 1})),
+        {"RLE4: alternating nibbles",
+         Dib(4, 1, 4, 2, {kBlack, kRed, kGreen}, Bytes({4, 0x12, 0, 1})),
          {{kRed, kGreen, kRed, kGreen}}},
     };
     for (const DibCase &c : cases) {
@@ -126,13 +133,14 @@ TEST(PackedDib, HeaderAndBitsApartAndTheInfo)
 {
     const QByteArray dib = Dib(2, 2, 8, 0, {kBlack, kRed}, Bytes({1, 0, 0, 0, 0, 1, 0, 0}));
     PackedDibInfo info;
-    ASSERT_TRUE(PackedDib::ReadInfo(std::span(reinterpret_cast<const uint8_t *>(dib.constData()), size_t(dib.size())),
-                                    info));
+    ASSERT_TRUE(PackedDib::ReadInfo(
+        std::span(reinterpret_cast<const uint8_t *>(dib.constData()), size_t(dib.size())), info));
     EXPECT_EQ(info.bitsOffset, 40 + 2 * 4);
     EXPECT_TRUE(info.bottomUp);
     const auto *p = reinterpret_cast<const uint8_t *>(dib.constData());
-    const QImage image = PackedDib::Decode(std::span(p, size_t(info.bitsOffset)),
-                                           std::span(p + info.bitsOffset, size_t(dib.size() - info.bitsOffset)));
+    const QImage image =
+        PackedDib::Decode(std::span(p, size_t(info.bitsOffset)),
+                          std::span(p + info.bitsOffset, size_t(dib.size() - info.bitsOffset)));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixel(0, 1), kRed);
     EXPECT_EQ(image.pixel(1, 0), kRed);
@@ -169,7 +177,8 @@ TEST(PackedDib, DamagedInputGivesANullImage)
 
 TEST(PackedDib, RleCutAnywhereStaysInsideTheBytes)
 {
-    const QByteArray rle = Dib(3, 2, 8, 1, {kBlack, kRed, kGreen, kBlue}, Bytes({2, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}));
+    const QByteArray rle =
+        Dib(3, 2, 8, 1, {kBlack, kRed, kGreen, kBlue}, Bytes({2, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}));
     for (qsizetype n = 0; n <= rle.size(); ++n) {
         const QImage image = PackedDib::Decode(rle.left(n));
         if (!image.isNull()) {

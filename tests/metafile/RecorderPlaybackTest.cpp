@@ -61,16 +61,59 @@ TEST(RecorderPlayback, EverySurfaceCallPlaysBackAsDrawn)
         picture.setPixel(i, i, qRgb(255, 255, 255));
 
     const std::vector<Call> calls = {
-        {"line", [](Surface &s) { Tools(s); s.MoveTo(5, 5); s.LineTo(95, 60); }},
-        {"wide line", [](Surface &s) { Tools(s, 5); s.MoveTo(5, 50); s.LineTo(95, 20); }},
-        {"polyline", [&](Surface &s) { Tools(s); s.Polyline(star); }},
-        {"polygon", [&](Surface &s) { Tools(s); s.Polygon(star); }},
-        {"winding polygon", [&](Surface &s) { Tools(s); s.SetPolyFillMode(FillRule::Winding); s.Polygon(star); }},
-        {"poly-polygon", [&](Surface &s) { Tools(s); s.PolyPolygon(star, counts); }},
-        {"poly-Bézier", [&](Surface &s) { Tools(s, 2); s.PolyBezier(bezier); }},
-        {"rectangle", [](Surface &s) { Tools(s); s.Rectangle(TRect(10, 20, 80, 70)); }},
-        {"hollow rectangle", [](Surface &s) { Tools(s, 0, BrushStyle::Clear); s.Rectangle(TRect(10, 20, 80, 70)); }},
-        {"ellipse", [](Surface &s) { Tools(s); s.Ellipse(TRect(10, 20, 80, 70)); }},
+        {"line",
+         [](Surface &s) {
+             Tools(s);
+             s.MoveTo(5, 5);
+             s.LineTo(95, 60);
+         }},
+        {"wide line",
+         [](Surface &s) {
+             Tools(s, 5);
+             s.MoveTo(5, 50);
+             s.LineTo(95, 20);
+         }},
+        {"polyline",
+         [&](Surface &s) {
+             Tools(s);
+             s.Polyline(star);
+         }},
+        {"polygon",
+         [&](Surface &s) {
+             Tools(s);
+             s.Polygon(star);
+         }},
+        {"winding polygon",
+         [&](Surface &s) {
+             Tools(s);
+             s.SetPolyFillMode(FillRule::Winding);
+             s.Polygon(star);
+         }},
+        {"poly-polygon",
+         [&](Surface &s) {
+             Tools(s);
+             s.PolyPolygon(star, counts);
+         }},
+        {"poly-Bézier",
+         [&](Surface &s) {
+             Tools(s, 2);
+             s.PolyBezier(bezier);
+         }},
+        {"rectangle",
+         [](Surface &s) {
+             Tools(s);
+             s.Rectangle(TRect(10, 20, 80, 70));
+         }},
+        {"hollow rectangle",
+         [](Surface &s) {
+             Tools(s, 0, BrushStyle::Clear);
+             s.Rectangle(TRect(10, 20, 80, 70));
+         }},
+        {"ellipse",
+         [](Surface &s) {
+             Tools(s);
+             s.Ellipse(TRect(10, 20, 80, 70));
+         }},
         {"dashed ellipse outline",
          [](Surface &s) {
              Tools(s, 0, BrushStyle::Clear);
@@ -79,7 +122,12 @@ TEST(RecorderPlayback, EverySurfaceCallPlaysBackAsDrawn)
              s.SetPen(p);
              s.Ellipse(TRect(10, 20, 80, 70));
          }},
-        {"fill rectangle", [](Surface &s) { TBrush b; b.color = TColor::FromRgb(0, 0, 0); s.FillRect(TRect(5, 5, 50, 40), b); }},
+        {"fill rectangle",
+         [](Surface &s) {
+             TBrush b;
+             b.color = TColor::FromRgb(0, 0, 0);
+             s.FillRect(TRect(5, 5, 50, 40), b);
+         }},
         {"filled path",
          [&](Surface &s) {
              Tools(s);
@@ -92,7 +140,8 @@ TEST(RecorderPlayback, EverySurfaceCallPlaysBackAsDrawn)
          [](Surface &s) {
              TBrush b;
              b.color = TColor::FromRgb(0, 0, 0);
-             s.FillRegion(Region::FromEllipse(TRect(10, 10, 90, 60)).Diff(Region::FromRect(TRect(30, 20, 60, 40))), b);
+             s.FillRegion(
+                 Region::FromEllipse(TRect(10, 10, 90, 60)).Diff(Region::FromRect(TRect(30, 20, 60, 40))), b);
          }},
         {"clipped rectangle",
          [](Surface &s) {
@@ -135,7 +184,8 @@ TEST(RecorderPlayback, EverySurfaceCallPlaysBackAsDrawn)
              s.SetBkColor(TColor::FromRgb(90, 90, 90));
              s.SetTextColor(TColor::FromRgb(255, 255, 255));
              const TRect box(5, 20, 70, 60);
-             s.ExtTextOut(8, 25, TextOutOption::Opaque | TextOutOption::Clipped, &box, QStringLiteral("Wolke"), {});
+             s.ExtTextOut(8, 25, TextOutOption::Opaque | TextOutOption::Clipped, &box,
+                          QStringLiteral("Wolke"), {});
          }},
         {"picture", [&](Surface &s) { s.StretchImage(TRect(10, 10, 90, 90), picture, picture.rect()); }},
         {"part of a picture, mirrored",

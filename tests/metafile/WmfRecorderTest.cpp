@@ -45,7 +45,8 @@ std::vector<Rec> RecordsOf(const QByteArray &file)
         r.function = v.function();
         for (std::size_t i = 0; i < v.paramWords(); ++i)
             r.words.push_back(v.i16(i));
-        r.params = QByteArray(reinterpret_cast<const char *>(v.params()), static_cast<qsizetype>(v.paramBytes()));
+        r.params =
+            QByteArray(reinterpret_cast<const char *>(v.params()), static_cast<qsizetype>(v.paramBytes()));
         out.push_back(r);
         at += v.sizeBytes();
         if (r.function == META_EOF)
@@ -116,7 +117,8 @@ TEST(WmfRecorder, HeadersDescribeTheFileAndTheChecksumHolds)
         EXPECT_TRUE(!d || !d->ChecksumValid()) << "byte " << i;
     }
 
-    const auto mh = MetaHeader::Parse(bytes + kPlaceableHeaderBytes, static_cast<std::size_t>(file.size()) - 22);
+    const auto mh =
+        MetaHeader::Parse(bytes + kPlaceableHeaderBytes, static_cast<std::size_t>(file.size()) - 22);
     ASSERT_TRUE(mh);
     EXPECT_EQ(mh->sizeWords * 2u, static_cast<uint32_t>(file.size() - kPlaceableHeaderBytes));
     const std::vector<Rec> records = RecordsOf(file);
@@ -146,24 +148,62 @@ TEST(WmfRecorder, EachCallWritesItsRecordInGdiOrder)
     const int counts[] = {3, 4};
     const std::vector<Case> cases = {
         {"MoveTo", [](TWMFRecorder &r) { r.MoveTo(5, 6); }, META_MOVETO, {6, 5}},
-        {"LineTo", [](TWMFRecorder &r) { r.MoveTo(5, 6); r.LineTo(70, 80); }, META_LINETO, {80, 70}},
-        {"Rectangle", [](TWMFRecorder &r) { r.Rectangle(TRect(1, 2, 30, 40)); }, META_RECTANGLE, {40, 30, 2, 1}},
+        {"LineTo",
+         [](TWMFRecorder &r) {
+             r.MoveTo(5, 6);
+             r.LineTo(70, 80);
+         },
+         META_LINETO,
+         {80, 70}},
+        {"Rectangle",
+         [](TWMFRecorder &r) { r.Rectangle(TRect(1, 2, 30, 40)); },
+         META_RECTANGLE,
+         {40, 30, 2, 1}},
         {"Ellipse", [](TWMFRecorder &r) { r.Ellipse(TRect(-5, 2, 30, 40)); }, META_ELLIPSE, {40, 30, 2, -5}},
         {"Polygon", [&](TWMFRecorder &r) { r.Polygon(tri); }, META_POLYGON, {3, 1, 2, 30, 4, 5, 60}},
         {"Polyline", [&](TWMFRecorder &r) { r.Polyline(tri); }, META_POLYLINE, {3, 1, 2, 30, 4, 5, 60}},
-        {"PolyPolygon", [&](TWMFRecorder &r) { r.PolyPolygon(two, counts); }, META_POLYPOLYGON,
+        {"PolyPolygon",
+         [&](TWMFRecorder &r) { r.PolyPolygon(two, counts); },
+         META_POLYPOLYGON,
          {2, 3, 4, 0, 0, 10, 0, 10, 10, 20, 20}},
-        {"clip", [](TWMFRecorder &r) { r.IntersectClipRect(TRect(3, 4, 50, 60)); r.Rectangle(TRect(0, 0, 9, 9)); },
-         META_INTERSECTCLIPRECT, {60, 50, 4, 3}},
-        {"text colour", [](TWMFRecorder &r) { r.SetTextColor(TColor::FromRgb(0x12, 0x34, 0x56)); r.TextOut(0, 0, QStringLiteral("a")); },
-         META_SETTEXTCOLOR, {0x3412, 0x56}},
-        {"transparent", [](TWMFRecorder &r) { r.SetBkMode(BkMode::Transparent); r.TextOut(0, 0, QStringLiteral("a")); },
-         META_SETBKMODE, {1}},
-        {"alignment", [](TWMFRecorder &r) { r.SetTextAlign(TextAlign::Baseline | TextAlign::Center); r.TextOut(0, 0, QStringLiteral("a")); },
-         META_SETTEXTALIGN, {30}},
-        {"beyond 16 bits", [](TWMFRecorder &r) { r.MoveTo(0, 0); r.LineTo(100000, -70000); }, META_LINETO,
+        {"clip",
+         [](TWMFRecorder &r) {
+             r.IntersectClipRect(TRect(3, 4, 50, 60));
+             r.Rectangle(TRect(0, 0, 9, 9));
+         },
+         META_INTERSECTCLIPRECT,
+         {60, 50, 4, 3}},
+        {"text colour",
+         [](TWMFRecorder &r) {
+             r.SetTextColor(TColor::FromRgb(0x12, 0x34, 0x56));
+             r.TextOut(0, 0, QStringLiteral("a"));
+         },
+         META_SETTEXTCOLOR,
+         {0x3412, 0x56}},
+        {"transparent",
+         [](TWMFRecorder &r) {
+             r.SetBkMode(BkMode::Transparent);
+             r.TextOut(0, 0, QStringLiteral("a"));
+         },
+         META_SETBKMODE,
+         {1}},
+        {"alignment",
+         [](TWMFRecorder &r) {
+             r.SetTextAlign(TextAlign::Baseline | TextAlign::Center);
+             r.TextOut(0, 0, QStringLiteral("a"));
+         },
+         META_SETTEXTALIGN,
+         {30}},
+        {"beyond 16 bits",
+         [](TWMFRecorder &r) {
+             r.MoveTo(0, 0);
+             r.LineTo(100000, -70000);
+         },
+         META_LINETO,
          {-32768, 32767}},
-        {"rectangle beyond", [](TWMFRecorder &r) { r.Rectangle(TRect(-40000, 2, 40000, 1 << 20)); }, META_RECTANGLE,
+        {"rectangle beyond",
+         [](TWMFRecorder &r) { r.Rectangle(TRect(-40000, 2, 40000, 1 << 20)); },
+         META_RECTANGLE,
          {32767, 32767, 2, -32768}},
     };
     for (const Case &c : cases) {
@@ -172,7 +212,8 @@ TEST(WmfRecorder, EachCallWritesItsRecordInGdiOrder)
         const std::vector<Rec> found = OfFunction(RecordsOf(rec.MetafileBytes()), c.function);
         ASSERT_EQ(found.size(), 1u) << c.name;
         ASSERT_GE(found[0].words.size(), c.words.size()) << c.name;
-        EXPECT_EQ(std::vector<int16_t>(found[0].words.begin(), found[0].words.begin() + c.words.size()), c.words)
+        EXPECT_EQ(std::vector<int16_t>(found[0].words.begin(), found[0].words.begin() + c.words.size()),
+                  c.words)
             << c.name;
     }
 }
@@ -190,13 +231,21 @@ TEST(WmfRecorder, ClipsAreSavedAndRestoredAroundTheirDrawing)
     rec.Rectangle(TRect(0, 0, 90, 90));
     std::vector<uint16_t> sequence;
     for (const Rec &r : RecordsOf(rec.MetafileBytes()))
-        if (r.function == META_SAVEDC || r.function == META_RESTOREDC || r.function == META_INTERSECTCLIPRECT ||
-            r.function == META_RECTANGLE)
+        if (r.function == META_SAVEDC || r.function == META_RESTOREDC ||
+            r.function == META_INTERSECTCLIPRECT || r.function == META_RECTANGLE)
             sequence.push_back(r.function);
-    const std::vector<uint16_t> expected = {META_SAVEDC,    META_INTERSECTCLIPRECT, META_RECTANGLE, META_RESTOREDC,
-                                            META_RECTANGLE, META_SAVEDC,            META_INTERSECTCLIPRECT,
-                                            META_RECTANGLE, META_RESTOREDC,         META_SAVEDC,
-                                            META_INTERSECTCLIPRECT, META_RECTANGLE};
+    const std::vector<uint16_t> expected = {META_SAVEDC,
+                                            META_INTERSECTCLIPRECT,
+                                            META_RECTANGLE,
+                                            META_RESTOREDC,
+                                            META_RECTANGLE,
+                                            META_SAVEDC,
+                                            META_INTERSECTCLIPRECT,
+                                            META_RECTANGLE,
+                                            META_RESTOREDC,
+                                            META_SAVEDC,
+                                            META_INTERSECTCLIPRECT,
+                                            META_RECTANGLE};
     EXPECT_EQ(sequence, expected);
 }
 
@@ -240,7 +289,8 @@ TEST(WmfRecorder, ObjectTableStaysConsistentAndSmall)
                 kindOf.push_back(0);
             }
             live[slot] = true;
-            kindOf[slot] = r.function == META_DIBCREATEPATTERNBRUSH ? uint16_t(META_CREATEBRUSHINDIRECT) : r.function;
+            kindOf[slot] =
+                r.function == META_DIBCREATEPATTERNBRUSH ? uint16_t(META_CREATEBRUSHINDIRECT) : r.function;
             most = std::max(most, live.size());
         } else if (r.function == META_SELECTOBJECT) {
             const int slot = r.u16(0);
@@ -424,7 +474,6 @@ TEST(WmfRecorder, Wmf2gdShowsTheSceneAsTheImageSurfaceDraws)
             for (int x = 10; x < 20; ++x)
                 pic.setPixel(x, y, qRgb(200, 0, 200));
         s.StretchImage(TRect(250, 150, 290, 190), pic, pic.rect());
-
     };
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -439,8 +488,8 @@ TEST(WmfRecorder, Wmf2gdShowsTheSceneAsTheImageSurfaceDraws)
     ASSERT_TRUE(rec.SaveToFile(wmfFile));
     QProcess p;
     p.start(wmf2gd, {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("--maxwidth=%1").arg(w),
-                     QStringLiteral("--maxheight=%1").arg(h), QStringLiteral("--maxsize"), QStringLiteral("-o"),
-                     pngFile, wmfFile});
+                     QStringLiteral("--maxheight=%1").arg(h), QStringLiteral("--maxsize"),
+                     QStringLiteral("-o"), pngFile, wmfFile});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QImage played = QImage(pngFile).convertToFormat(QImage::Format_RGB32);

@@ -31,8 +31,8 @@ TEST_F(DruckPosition, LoadTurnsAndSaveTurnsBack)
     struct Case {
         bool landscape;
         int angle;
-        double x, y;     // what the job sees
-        double rx, ry;   // stored after one step right
+        double x, y;   // what the job sees
+        double rx, ry; // stored after one step right
     };
     // Stored (2, -1).
     const Case cases[] = {

@@ -91,7 +91,8 @@ protected:
     {
         int n = 0;
         for (const auto &r : scripted.ui.Asked())
-            if (r.call == QLatin1String("Message") && r.kind == IUiServices::MessageKind::Warning && r.text == text)
+            if (r.call == QLatin1String("Message") && r.kind == IUiServices::MessageKind::Warning &&
+                r.text == text)
                 ++n;
         return n;
     }
@@ -167,7 +168,8 @@ TEST_F(ExportSelection, ExportAsksForTheFileAndWritesTheMetafileThere)
     EXPECT_TRUE(request.filter.contains(QStringLiteral("*.wmf")));
     EXPECT_EQ(ReadAll(chosen), SelectionAsMetafile(label));
     // Nothing went to the program's folder or the working folder.
-    EXPECT_FALSE(QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("export.wmf"))));
+    EXPECT_FALSE(
+        QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("export.wmf"))));
     EXPECT_FALSE(QFile::exists(QStringLiteral("export.wmf")));
 
     // A name without an extension gets ".wmf"; cancelling writes nothing.

@@ -117,8 +117,9 @@ std::vector<Word> ReadWords(const QString &pdf)
 {
     const QString html = RunTool("pdftotext", {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     std::vector<Word> words;
-    static const QRegularExpression re(QStringLiteral(
-        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    static const QRegularExpression re(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
     int page = 0;
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
@@ -126,7 +127,8 @@ std::vector<Word> ReadWords(const QString &pdf)
             ++page;
             continue;
         }
-        words.push_back({m.captured(5), (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2.0 / kPtPerMM,
+        words.push_back({m.captured(5),
+                         (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2.0 / kPtPerMM,
                          (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2.0 / kPtPerMM, page});
     }
     return words;
@@ -183,8 +185,8 @@ protected:
         return doc;
     }
 
-    TPrintResult PrintPdfFile(TDocument &doc, const TPrintRequest &request, const QString &file, int angle = 90,
-                              TPrintProgress *progress = nullptr)
+    TPrintResult PrintPdfFile(TDocument &doc, const TPrintRequest &request, const QString &file,
+                              int angle = 90, TPrintProgress *progress = nullptr)
     {
         TPdfPrintTarget target(600, file);
         TEtikettPrinter printer(doc, target, angle);
@@ -195,8 +197,8 @@ protected:
     SvgPage Svg(const QString &pdf, int page = 1)
     {
         const QString svg = pdf + QStringLiteral(".svg");
-        RunTool("pdftocairo", {QStringLiteral("-svg"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                           QString::number(page), pdf, svg});
+        RunTool("pdftocairo", {QStringLiteral("-svg"), QStringLiteral("-f"), QString::number(page),
+                               QStringLiteral("-l"), QString::number(page), pdf, svg});
         return ReadSvg(svg);
     }
 
@@ -240,9 +242,9 @@ TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
         SCOPED_TRACE(p);
         // The frame: origin plus correction.
         const Box frame{ox, oy, ox + 60, oy + 30};
-        EXPECT_TRUE(std::any_of(page.blackFrames.begin(), page.blackFrames.end(),
-                                [&](const Box &b) { return Near(b, frame); }))
-            << Show(frame);
+        EXPECT_TRUE(std::any_of(page.blackFrames.begin(), page.blackFrames.end(), [&](const Box &b) {
+            return Near(b, frame);
+        })) << Show(frame);
         // The clip: half the gap between labels, half the margin at the
         // sheet's outer edges.
         Box clip{ox - 2.5, oy - 2.0, ox + 62.5, oy + 32.0};
@@ -252,10 +254,12 @@ TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
             clip.r = ox + 65.0;
         if (row == 0)
             clip.t = oy - 5.0;
-        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) { return Near(b, clip); }))
-            << Show(clip);
+        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) {
+            return Near(b, clip);
+        })) << Show(clip);
         // The running number in its label.
-        const auto w = std::find_if(words.begin(), words.end(), [&](const Word &w) { return w.text == QString::number(n); });
+        const auto w = std::find_if(words.begin(), words.end(),
+                                    [&](const Word &w) { return w.text == QString::number(n); });
         ASSERT_NE(w, words.end());
         EXPECT_NEAR(w->xMid, ox + 30, 5.0);
         EXPECT_NEAR(w->yMid, oy + 15, 5.0);
@@ -284,9 +288,9 @@ TEST_F(PrintPdf, LandscapePositionsFollowTheDriversAngle)
         const Box first = angle == 90 ? Box{297 - 70, 10, 297 - 20, 100} : Box{20, 110, 70, 200};
         const Box second = angle == 90 ? Box{297 - 70, 105, 297 - 20, 195} : Box{20, 15, 70, 105};
         for (const Box &want : {first, second})
-            EXPECT_TRUE(std::any_of(page.blackFrames.begin(), page.blackFrames.end(),
-                                    [&](const Box &b) { return Near(b, want); }))
-                << Show(want);
+            EXPECT_TRUE(std::any_of(page.blackFrames.begin(), page.blackFrames.end(), [&](const Box &b) {
+                return Near(b, want);
+            })) << Show(want);
         const std::vector<Word> words = ReadWords(pdf);
         ASSERT_EQ(words.size(), 2u);
         const Word &one = words[0].text == QLatin1String("1") ? words[0] : words[1];
@@ -405,7 +409,7 @@ TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
     const QString vector = Path("ring.pdf");
     ASSERT_EQ(PrintPdfFile(*doc, r, vector).status, TPrintResult::Printed);
     const SvgPage page = Svg(vector);
-    const Box areas[] = {{5.5, 10.5, 118.5, 123.5}, {89.5, 92, 202.5, 205}, {5.5, 173.5, 118.5, 286.5},
+    const Box areas[] = {{5.5, 10.5, 118.5, 123.5},  {89.5, 92, 202.5, 205}, {5.5, 173.5, 118.5, 286.5},
                          {132.5, 10.5, 202.5, 62.5}, {5.5, 136, 75.5, 161},  {132.5, 234.5, 202.5, 286.5}};
     // 1 mm round each area, and the right and bottom pixel row. (Cairo
     // puts a clip to the whole points round each ellipse first.)
@@ -413,17 +417,20 @@ TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
     for (const Box &a : areas)
         wanted.push_back({a.l - 1, a.t - 1, a.r + 1 + 25.4 / 600, a.b + 1 + 25.4 / 600});
     for (const Box &want : wanted)
-        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) { return Near(b, want); }))
-            << Show(want);
+        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(), [&](const Box &b) {
+            return Near(b, want);
+        })) << Show(want);
     for (const Box &clip : page.clips)
-        EXPECT_TRUE(std::any_of(wanted.begin(), wanted.end(), [&](const Box &w) { return Near(clip, w, 0.5); }))
+        EXPECT_TRUE(
+            std::any_of(wanted.begin(), wanted.end(), [&](const Box &w) { return Near(clip, w, 0.5); }))
             << "a clip that is no area: " << Show(clip);
 
     r.useOffscreen = true;
     const QString offscreen = Path("ring_offscreen.pdf");
     ASSERT_EQ(PrintPdfFile(*doc, r, offscreen).status, TPrintResult::Printed);
-    const QStringList lines =
-        RunTool("pdfimages", {QStringLiteral("-list"), offscreen}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    const QStringList lines = RunTool("pdfimages", {QStringLiteral("-list"), offscreen})
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                  .mid(2);
     int perPage[3] = {0, 0, 0};
     for (const QString &line : lines) {
         const QStringList cols = line.simplified().split(QLatin1Char(' '));
@@ -438,9 +445,9 @@ TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
     // Both ways give the same page at 50 ppi: at most 1 % of the pixels
     // (the anti-aliased rims of the rings) differ noticeably.
     auto render = [&](const QString &pdf, const char *name) {
-        RunTool("pdftoppm", {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QStringLiteral("1"),
-                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                         QStringLiteral("-png"), pdf, Path(name)});
+        RunTool("pdftoppm", {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, Path(name)});
         return QImage(Path(name) + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     };
     const QImage a = render(vector, "vector"), b = render(offscreen, "offscreen");

@@ -105,14 +105,15 @@ TEST_F(PrintSelectionDialog, PreviewMarksLabelsAndOptionsAreStored)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_TRUE(dialog.Model().ToRequest().bitmapsZeilenweise);
     }
-    EXPECT_TRUE(Settings().ReadBool(TPrinterSupport::OptionSection(QStringLiteral("PDF")), RegKey::UseBMPScanlines,
-                                    false));
+    EXPECT_TRUE(Settings().ReadBool(TPrinterSupport::OptionSection(QStringLiteral("PDF")),
+                                    RegKey::UseBMPScanlines, false));
     EXPECT_TRUE(Settings().ReadBool(RegSection::Drucker, RegKey::Gedreht, false));
     // The next dialog starts with what was stored.
     TDlgDruckauswahl again({QStringLiteral("A")}, ThreeByFive(), true, nullptr);
     EXPECT_TRUE(again.BitmapsBox()->isChecked());
     EXPECT_TRUE(again.LandscapeBox()->isChecked());
-    Settings().WriteBool(TPrinterSupport::OptionSection(QStringLiteral("PDF")), RegKey::UseBMPScanlines, false);
+    Settings().WriteBool(TPrinterSupport::OptionSection(QStringLiteral("PDF")), RegKey::UseBMPScanlines,
+                         false);
 }
 
 } // namespace

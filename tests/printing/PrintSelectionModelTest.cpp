@@ -60,7 +60,8 @@ TEST(PrintSelectionModel, NavigationSkipsTheDesignPageForOneDesign)
 
 TEST(PrintSelectionModel, DesignsCountsAndTheRequest)
 {
-    TPrintSelectionModel m({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, ThreeByFive(), true);
+    TPrintSelectionModel m({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, ThreeByFive(),
+                           true);
     EXPECT_EQ(m.SelectedDesigns(), (std::vector<int>{0, 1, 2}));
     for (int i = 0; i < 3; ++i)
         m.SetSelected(i, false);

@@ -21,7 +21,8 @@ QList<QSizeF> MediaBoxes(const QString &fileName)
         return {};
     const QString text = QString::fromLatin1(f.readAll());
     QList<QSizeF> boxes;
-    static const QRegularExpression re(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    static const QRegularExpression re(
+        QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
     for (auto it = re.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
         boxes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
@@ -127,7 +128,8 @@ TEST(PdfPrintTarget, FailuresAreReported)
     EXPECT_FALSE(unnamed.ErrorText().isEmpty());
     TPdfPrintTarget missing(600, dir.filePath(QStringLiteral("fehlt/x.pdf")));
     EXPECT_FALSE(missing.Begin(QStringLiteral("Ravelin")));
-    EXPECT_TRUE(missing.ErrorText().startsWith(QStringLiteral("Die PDF-Datei "))) << qPrintable(missing.ErrorText());
+    EXPECT_TRUE(missing.ErrorText().startsWith(QStringLiteral("Die PDF-Datei ")))
+        << qPrintable(missing.ErrorText());
     EXPECT_EQ(missing.Painter(), nullptr);
 
     // A disk that fills up while the file is written: End reports it and
@@ -146,7 +148,8 @@ TEST(PdfPrintTarget, FailuresAreReported)
     if (begun) {
         for (int page = 0; page < 20; ++page) {
             for (int i = 0; i < 200; ++i)
-                target.Painter()->drawText(50 + i, 100 + 20 * i, QStringLiteral("Zeile %1 auf Seite %2").arg(i).arg(page));
+                target.Painter()->drawText(50 + i, 100 + 20 * i,
+                                           QStringLiteral("Zeile %1 auf Seite %2").arg(i).arg(page));
             target.NewPage();
         }
         ended = target.End(&error);

@@ -17,8 +17,8 @@
 #include "services/TZKRegIniFile.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -29,8 +29,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTransform>
 #include <gtest/gtest.h>
 
@@ -244,9 +244,11 @@ std::optional<QRectF> SvgPathBounds(const QString &pdf, QString *problem)
             v << n.next().captured(0).toDouble();
         for (qsizetype i = 0; i + 1 < v.size(); i += 2) {
             const QPointF pt = t.map(QPointF(v[i], v[i + 1]));
-            bounds = bounds ? QRectF(QPointF(std::min(bounds->left(), pt.x()), std::min(bounds->top(), pt.y())),
-                                     QPointF(std::max(bounds->right(), pt.x()), std::max(bounds->bottom(), pt.y())))
-                            : QRectF(pt, pt);
+            bounds =
+                bounds
+                    ? QRectF(QPointF(std::min(bounds->left(), pt.x()), std::min(bounds->top(), pt.y())),
+                             QPointF(std::max(bounds->right(), pt.x()), std::max(bounds->bottom(), pt.y())))
+                    : QRectF(pt, pt);
         }
     }
     if (!bounds)
@@ -263,10 +265,11 @@ TEST_F(PrinterDialogs, TestPrintToPdfShowsTheOutlineMovedByTheCorrection)
     // Painting on the PDF job gives no painter warning.
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
-        if (m.contains(QLatin1String("QPainter")) || m.contains(QLatin1String("Paint")))
-            warnings << m;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            if (m.contains(QLatin1String("QPainter")) || m.contains(QLatin1String("Paint")))
+                warnings << m;
+        });
     ps().SelectPrinter(ps().PdfPrinterName());
     QTemporaryDir dir;
     const TEtikett stock = SmallLabelStock();
@@ -343,7 +346,8 @@ TEST_F(PrinterDialogs, CancelRestoresThePrinterOkKeepsTheChoice)
     EXPECT_EQ(ps().Dpi(), 1200);
     EXPECT_TRUE(ps().Current().Landscape());
 
-    Settings().WriteBool(TPrinterSupport::OptionSection(QStringLiteral("Laser")), RegKey::UseBMPScanlines, true);
+    Settings().WriteBool(TPrinterSupport::OptionSection(QStringLiteral("Laser")), RegKey::UseBMPScanlines,
+                         true);
     TDruckDlgChoice choice;
     {
         TZKDruckDlg dlg;
@@ -362,8 +366,8 @@ TEST_F(PrinterDialogs, CancelRestoresThePrinterOkKeepsTheChoice)
     EXPECT_EQ(choice.copies, 99);
     EXPECT_FALSE(choice.selectedOnly);
     EXPECT_FALSE(choice.bitmapsZeilenweise);
-    EXPECT_FALSE(Settings().ReadBool(TPrinterSupport::OptionSection(QStringLiteral("Laser")), RegKey::UseBMPScanlines,
-                                     true));
+    EXPECT_FALSE(Settings().ReadBool(TPrinterSupport::OptionSection(QStringLiteral("Laser")),
+                                     RegKey::UseBMPScanlines, true));
     // With a selection the range can be chosen.
     choice.selectionAvailable = true;
     choice.selectedOnly = true;
@@ -382,7 +386,8 @@ TEST_F(PrinterDialogs, PrintStyleIsAskedOnceAndStored)
         TRVLDruckDlg dlg;
         ASSERT_EQ(scripted.ui.Asked().size(), 1);
         EXPECT_EQ(scripted.ui.Asked()[0].call, QStringLiteral("Question"));
-        EXPECT_EQ(scripted.ui.Asked()[0].text, QStringLiteral("Ist der Drucker Tinte Modell ein Tintenstrahldrucker"));
+        EXPECT_EQ(scripted.ui.Asked()[0].text,
+                  QStringLiteral("Ist der Drucker Tinte Modell ein Tintenstrahldrucker"));
         // Stored at once, before OK.
         EXPECT_EQ(Settings().ReadInteger(tinte, RegKey::Druckstil, 2), 0);
         EXPECT_TRUE(dlg.InkjetButton()->isChecked());
@@ -420,7 +425,9 @@ TEST_F(PrinterDialogs, PrinterChoiceAndLandscapeAngle)
     EXPECT_EQ(ps().DeviceName(), QStringLiteral("Laser"));
     dlg.Angle270Button()->click();
     EXPECT_EQ(ps().LandscapeAngle(), 270);
-    EXPECT_EQ(Settings().ReadInteger(QStringLiteral("Druckoption\\Laser"), QStringLiteral("Querformatwinkel"), 0), 270);
+    EXPECT_EQ(
+        Settings().ReadInteger(QStringLiteral("Druckoption\\Laser"), QStringLiteral("Querformatwinkel"), 0),
+        270);
     // The other printer keeps its own angle.
     dlg.PrinterList()->setCurrentRow(0);
     EXPECT_EQ(ps().DeviceName(), QStringLiteral("Tinte"));
@@ -449,7 +456,8 @@ TEST_F(PrinterDialogs, PdfPropertiesChooseTheResolution)
     EXPECT_TRUE(ShowPrinterProperties(nullptr));
     EXPECT_EQ(ps().Dpi(), 1200);
     EXPECT_EQ(ps().CreatePrintTarget()->Dpi(), 1200);
-    EXPECT_EQ(Settings().ReadInteger(QStringLiteral("Druckoption\\PDF"), QStringLiteral("Aufloesung"), 0), 1200);
+    EXPECT_EQ(Settings().ReadInteger(QStringLiteral("Druckoption\\PDF"), QStringLiteral("Aufloesung"), 0),
+              1200);
     EXPECT_EQ(changed, 1);
     answer(0, false);
     EXPECT_FALSE(ShowPrinterProperties(nullptr));
@@ -480,8 +488,8 @@ TEST(PrinterDialogTexts, EveryWindowTextHasItsEnglishText)
         delete new TDlgDruckPosition2;
         delete new TDlgPdfAufloesung;
         const TMyMemIniFile all = dump.DumpContents();
-        for (const char *section : {"TZKDruckDlg", "TRVLDruckDlg", "TDlgSelPrinter", "TDlgDruckPosition2",
-                                    "TDlgPdfAufloesung"}) {
+        for (const char *section :
+             {"TZKDruckDlg", "TRVLDruckDlg", "TDlgSelPrinter", "TDlgDruckPosition2", "TDlgPdfAufloesung"}) {
             QStringList dumped = all.ReadSection(QString::fromLatin1(section));
             QStringList english = eng.ReadSection(QString::fromLatin1(section));
             dumped.sort();

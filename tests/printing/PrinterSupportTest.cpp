@@ -119,8 +119,9 @@ TEST_F(PrinterSupport, LandscapeAngleIsReadPerPrinter)
     EXPECT_EQ(ps.LandscapeAngle(), 90);
     ps.SelectPrinter(QStringLiteral("Laser"));
     EXPECT_EQ(ps.LandscapeAngle(), 270);
-    EXPECT_EQ(Settings().ReadInteger(QStringLiteral("Druckoption\\Laser"), QStringLiteral("Querformatwinkel"), 0),
-              270);
+    EXPECT_EQ(
+        Settings().ReadInteger(QStringLiteral("Druckoption\\Laser"), QStringLiteral("Querformatwinkel"), 0),
+        270);
     ps.SelectPrinter(QStringLiteral("Flur"));
     EXPECT_EQ(ps.LandscapeAngle(), 0);
     ps.SelectPrinter(ps.PdfPrinterName());
@@ -183,8 +184,9 @@ TEST_F(PrinterSupport, RefreshKeepsTheCurrentPrinter)
 TEST_F(PrinterSupport, TheFirstInstanceUsesTheRegisteredSource)
 {
     TPrinterSupport::Free();
-    TPrinterSupport::SetSourceFactory(
-        [] { return std::make_unique<TListPrinterSource>(QList<TPrinterDescription>{Printer("Laser", true)}); });
+    TPrinterSupport::SetSourceFactory([] {
+        return std::make_unique<TListPrinterSource>(QList<TPrinterDescription>{Printer("Laser", true)});
+    });
     EXPECT_EQ(TPrinterSupport::Instance().PrinterNames(), (QStringList{"Laser", "PDF"}));
     TPrinterSupport::SetSourceFactory({});
 }

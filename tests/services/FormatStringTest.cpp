@@ -70,30 +70,30 @@ TEST(FormatString, Mismatches)
         const char *expected;
     };
     const Case cases[] = {
-        {"%", {}, "!ERROR"},            // a lone "%" at the end
+        {"%", {}, "!ERROR"}, // a lone "%" at the end
         {"abc %", {1}, "!ERROR"},
-        {"%z", {1}, "!ERROR"},          // unknown type
+        {"%z", {1}, "!ERROR"}, // unknown type
         {"%p", {1}, "!ERROR"},
         {"%m", {1.0}, "!ERROR"},
-        {"%*d", {5, 42}, "!ERROR"},     // "*" is not in our grammar
+        {"%*d", {5, 42}, "!ERROR"}, // "*" is not in our grammar
         {"%+d", {1}, "!ERROR"},
         {"%5-d", {1}, "!ERROR"},
-        {"%1001d", {1}, "!ERROR"},      // width above 1000
-        {"%.1001f", {1.0}, "!ERROR"},   // precision above 1000
+        {"%1001d", {1}, "!ERROR"},    // width above 1000
+        {"%.1001f", {1.0}, "!ERROR"}, // precision above 1000
         {"%99999999999999999999d", {1}, "!ERROR"},
         {"%1001:d", {1}, "!ERROR"},
-        {"%1000d", {1}, nullptr},       // 1000 is still allowed
+        {"%1000d", {1}, nullptr}, // 1000 is still allowed
         {"%d", {qint64(-9223372036854775807LL - 1)}, "-9223372036854775808"},
         {"%x", {qint64(-4294967296LL)}, "FFFFFFFF00000000"},
         {"%u", {qint64(-4294967296LL)}, "18446744069414584320"},
-        {"%e", {1.5}, "1.50000000000000E+000"},  // default 15 digits
+        {"%e", {1.5}, "1.50000000000000E+000"}, // default 15 digits
         {"%g", {1.0 / 3.0}, "0.333333333333333"},
         {"%g", {0.1}, "0.1"},
         {"%g", {1e15}, "1E15"},
         {"%g", {1e-6}, "1E-6"},
         {"%g", {1e-5}, "0.00001"},
-        {"%.2f", {1.005}, "1.00"},     // the double is 1.00499999...: below the half
-        {"%.2f", {-0.0005}, "0.00"},   // no sign on a value that rounds to zero
+        {"%.2f", {1.005}, "1.00"},   // the double is 1.00499999...: below the half
+        {"%.2f", {-0.0005}, "0.00"}, // no sign on a value that rounds to zero
         {"%.3f", {-0.0005}, "-0.001"},
         {"%.3f", {-0.0004}, "0.000"},
         {"%.30f", {0.1}, "0.100000000000000006"}, // at most 18 decimals

@@ -1,5 +1,5 @@
-#include "core/Win1252.h"
 #include "services/LanguageFile.h"
+#include "core/Win1252.h"
 
 #include <QDir>
 #include <QFile>

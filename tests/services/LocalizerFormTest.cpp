@@ -92,11 +92,14 @@ TEST(LocalizerForm, DumpCollectsEveryNamedText)
     TDlgTest form;
     const TMyMemIniFile &t = dump.LanguageTable();
     const QStringList expected = {
-        "DlgTest.Caption=Testfenster", "lblName.Caption=Name:", "btnOk.Caption=&Übernehmen",
-        QString::fromUtf8("btnOk.Hint=Übernimmt die Werte"), "gbGroup.Caption=Gruppe",
-        "cbCheck.Caption=Ankreuzen", "edText.Text=Vorgabe", "cbItems.Items0=eins", "cbItems.Items1=zwei",
-        "cbItems.Items2=drei", "meLines.Lines0=Zeile 1", "meLines.Lines1=Zeile 2", "tabs.Tabs0=Seite 1",
-        "tabs.Tabs1=Seite 2", "actNeu.Caption=&Neu", "mnuDatei.Caption=&Datei",
+        "DlgTest.Caption=Testfenster", "lblName.Caption=Name:",
+        "btnOk.Caption=&Übernehmen",   QString::fromUtf8("btnOk.Hint=Übernimmt die Werte"),
+        "gbGroup.Caption=Gruppe",      "cbCheck.Caption=Ankreuzen",
+        "edText.Text=Vorgabe",         "cbItems.Items0=eins",
+        "cbItems.Items1=zwei",         "cbItems.Items2=drei",
+        "meLines.Lines0=Zeile 1",      "meLines.Lines1=Zeile 2",
+        "tabs.Tabs0=Seite 1",          "tabs.Tabs1=Seite 2",
+        "actNeu.Caption=&Neu",         "mnuDatei.Caption=&Datei",
     };
     QStringList lines = t.ReadSectionValues("TDlgTest");
     for (const QString &e : expected)

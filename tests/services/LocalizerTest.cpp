@@ -22,7 +22,7 @@ TEST(Localizer, LookupChain)
     loc.RegisterDefault("IDS_ONLYDEFAULT", "nur Vorgabe");
     EXPECT_EQ(loc.GetText("IDS_TEST"), "Deutsch");
     loc.LoadLanguageBytes("[Default]\nIDS_TEST=English\nIDS_EMPTY=\n[Other]\nIDS_ONLYDEFAULT=elsewhere\n");
-    EXPECT_EQ(loc.GetText("IDS_TEST"), "English");          // the language file first
+    EXPECT_EQ(loc.GetText("IDS_TEST"), "English");            // the language file first
     EXPECT_EQ(loc.GetText("IDS_ONLYDEFAULT"), "nur Vorgabe"); // then the default
     EXPECT_EQ(loc.GetText("IDS_EMPTY"), "");                  // an empty translation is one
     EXPECT_EQ(loc.GetText("IDS_NOWHERE"), "kein Defaultwert definiert");
@@ -180,8 +180,10 @@ TEST(Localizer, ScrambledAndWindows1252Files)
 {
     ScopedLanguageFolder folder;
     // Windows-1252: "ä" is one byte 0xE4.
-    folder.Write("ravelin_ita.lng", "[Default]\r\nIDS_UNDOSIZE=Gr\xE4\xDF" "e\r\n");
-    folder.Write("ravelin_spa.lng", LanguageFile::Scramble(QString::fromUtf8("[Default]\r\nIDS_UNDOSIZE=Tamaño\r\n").toUtf8()));
+    folder.Write("ravelin_ita.lng", "[Default]\r\nIDS_UNDOSIZE=Gr\xE4\xDF"
+                                    "e\r\n");
+    folder.Write("ravelin_spa.lng",
+                 LanguageFile::Scramble(QString::fromUtf8("[Default]\r\nIDS_UNDOSIZE=Tamaño\r\n").toUtf8()));
     TLocalizer loc;
     loc.SetLanguage(3);
     EXPECT_EQ(loc.GetText("IDS_UNDOSIZE"), QString::fromUtf8("Gräße"));
@@ -218,7 +220,8 @@ TEST(Localizer, LanguageNames)
 TEST(Localizer, Glyphs)
 {
     TLocalizer loc;
-    for (auto which : {TLocalizer::StyleGlyph::Bold, TLocalizer::StyleGlyph::Italic, TLocalizer::StyleGlyph::Underline}) {
+    for (auto which :
+         {TLocalizer::StyleGlyph::Bold, TLocalizer::StyleGlyph::Italic, TLocalizer::StyleGlyph::Underline}) {
         const QImage g = loc.Glyph(which);
         ASSERT_EQ(g.size(), QSize(16, 16));
         int black = 0, clear = 0;

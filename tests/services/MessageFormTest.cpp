@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,12 +50,21 @@ TEST(MessageForm, HeadingsAndButtonsInOrder)
 {
     TLocalizer loc;
     TMessageForm all("Alles?", TMsgDlgType::Warning,
-                     mbHelp | mbYesToAll | mbNoToAll | mbAll | mbIgnore | mbRetry | mbAbort | mbCancel | mbOK | mbNo | mbYes);
+                     mbHelp | mbYesToAll | mbNoToAll | mbAll | mbIgnore | mbRetry | mbAbort | mbCancel |
+                         mbOK | mbNo | mbYes);
     EXPECT_EQ(all.windowTitle(), "Warnung");
     EXPECT_EQ(all.Message(), "Alles?");
     // Yes, no, OK, cancel, abort, retry, ignore, all, no to all, yes to all, help.
-    const QStringList expected = {"&Ja", "&Nein", "OK", "Abbrechen", "&Abbrechen", "&Wiederholen", "&Ignorieren",
-                                  "&Alle", QString::fromUtf8("N&ein für alle"), QString::fromUtf8("Ja für a&lle"),
+    const QStringList expected = {"&Ja",
+                                  "&Nein",
+                                  "OK",
+                                  "Abbrechen",
+                                  "&Abbrechen",
+                                  "&Wiederholen",
+                                  "&Ignorieren",
+                                  "&Alle",
+                                  QString::fromUtf8("N&ein für alle"),
+                                  QString::fromUtf8("Ja für a&lle"),
                                   "&Hilfe"};
     QStringList inLayout;
     auto *row = all.layout()->itemAt(1)->layout();
@@ -66,7 +75,8 @@ TEST(MessageForm, HeadingsAndButtonsInOrder)
 
     EXPECT_EQ(TMessageForm("x", TMsgDlgType::Error, mbOK).windowTitle(), "Fehler");
     EXPECT_EQ(TMessageForm("x", TMsgDlgType::Information, mbOK).windowTitle(), "Information");
-    EXPECT_EQ(TMessageForm("x", TMsgDlgType::Confirmation, mbOK).windowTitle(), QString::fromUtf8("Bestätigung"));
+    EXPECT_EQ(TMessageForm("x", TMsgDlgType::Confirmation, mbOK).windowTitle(),
+              QString::fromUtf8("Bestätigung"));
     EXPECT_EQ(TMessageForm("x", TMsgDlgType::Custom, mbOK).windowTitle(), "");
     EXPECT_EQ(ButtonTexts(TMessageForm("x", TMsgDlgType::Custom, 0)), QStringList{"OK"});
 }
@@ -80,9 +90,11 @@ TEST(MessageForm, ButtonsAndEscapeGiveTheirResults)
         int expected;
     };
     const Case cases[] = {
-        {mbYes | mbNo, mbYes, mrYes},       {mbYes | mbNo, mbNo, mrNo},
+        {mbYes | mbNo, mbYes, mrYes},
+        {mbYes | mbNo, mbNo, mrNo},
         {mbYes | mbNo | mbCancel, TMsgDlgBtn(0), mrCancel},
-        {mbYes | mbNo, TMsgDlgBtn(0), mrNo}, {mbOK, TMsgDlgBtn(0), mrOk},
+        {mbYes | mbNo, TMsgDlgBtn(0), mrNo},
+        {mbOK, TMsgDlgBtn(0), mrOk},
         {mbAbort | mbRetry | mbIgnore, mbRetry, mrRetry},
         {mbYesToAll | mbNoToAll, mbNoToAll, mrNoToAll},
     };

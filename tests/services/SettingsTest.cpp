@@ -75,8 +75,8 @@ TEST(Settings, ReadingNeverFails)
         double expected; // 7 = the default
     };
     const Case cases[] = {
-        {"1,5", 1.5}, {"1.5", 1.5},   {" 2.5 ", 2.5}, {"abc", 7},  {"nan", 7}, {"inf", 7},
-        {"", 7},      {"1.000,5", 7}, {"-3", -3},     {"1e3", 1000},
+        {"1,5", 1.5}, {"1.5", 1.5}, {" 2.5 ", 2.5}, {"abc", 7}, {"nan", 7},
+        {"inf", 7},   {"", 7},      {"1.000,5", 7}, {"-3", -3}, {"1e3", 1000},
     };
     for (const Case &c : cases) {
         ini.WriteString("Raster", "Gitterweite2", QString::fromLatin1(c.stored));
@@ -111,16 +111,16 @@ TEST(Settings, SectionsAndValuesRoundTrip)
     QTemporaryDir dir;
     const QString path = dir.filePath("t.ini");
     const QStringList sections = {
-        "",                                  // the product key
+        "", // the product key
         "Allgemein",
         "freedb\\Sites",
-        "Druckoption\\HP LaserJet 4/PCL",    // "/" in a printer name
+        "Druckoption\\HP LaserJet 4/PCL",      // "/" in a printer name
         "Druckoption\\\\server\\Drucker 100%", // network printer
         "Vuvuvur",
     };
     const QStringList values = {
-        "a,b,c", "\"quoted\"", " blank ", "x=y", "semi;colon", "@at", "", "Größe €", "tab\there",
-        "1,5",   "back\\slash",
+        "a,b,c", "\"quoted\"", " blank ",   "x=y", "semi;colon",  "@at",
+        "",      "Größe €",    "tab\there", "1,5", "back\\slash",
     };
     {
         TZKRegIniFile ini(path);

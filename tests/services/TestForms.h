@@ -74,8 +74,8 @@ public:
         composed = new QLabel(this);
         composed->setObjectName("lblComposed");
         nested = new TNestedTestForm(this);
-        for (QWidget *w : std::initializer_list<QWidget *>{lblName, btnOk, gbGroup, edText, cbItems, lbList, meLines,
-                                                           tabs, unnamed, empty, composed, nested})
+        for (QWidget *w : std::initializer_list<QWidget *>{lblName, btnOk, gbGroup, edText, cbItems, lbList,
+                                                           meLines, tabs, unnamed, empty, composed, nested})
             layout->addWidget(w);
         Loaded();
     }

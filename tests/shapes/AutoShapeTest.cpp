@@ -95,7 +95,8 @@ TEST(AutoShape, FactoryFindsNamesWithoutRegardToCase)
 {
     ScopedScriptedUi ui;
     TAutoShapeFactory &f = AutoShapeFactory();
-    EXPECT_EQ(f.ClassNames().mid(0, 2), (QStringList{QStringLiteral("TDefaultShape"), QStringLiteral("TEllipseShape")}));
+    EXPECT_EQ(f.ClassNames().mid(0, 2),
+              (QStringList{QStringLiteral("TDefaultShape"), QStringLiteral("TEllipseShape")}));
     for (const char *name : {"TEllipseShape", "tellipseshape", "TELLIPSESHAPE"}) {
         std::unique_ptr<TAbstractAutoShape> s = f.CreateShape(QString::fromLatin1(name));
         ASSERT_NE(s, nullptr);
@@ -107,7 +108,8 @@ TEST(AutoShape, FactoryFindsNamesWithoutRegardToCase)
 TEST(AutoShape, UnknownNamesGiveTheRectangleAndAMessage)
 {
     ScopedScriptedUi ui;
-    std::unique_ptr<TAbstractAutoShape> s = AutoShapeFactory().CreateShape(QStringLiteral("TGibtEsNichtShape"));
+    std::unique_ptr<TAbstractAutoShape> s =
+        AutoShapeFactory().CreateShape(QStringLiteral("TGibtEsNichtShape"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->ClassName(), QStringLiteral("TDefaultShape"));
     ASSERT_EQ(ui.ui.Messages().size(), 1);
@@ -118,11 +120,13 @@ TEST(AutoShape, ADuplicateKeepsTheFirstRegistration)
 {
     ScopedScriptedUi ui;
     TAutoShapeFactory f;
-    EXPECT_FALSE(f.RegisterShape(QStringLiteral("tdefaultshape"), [] { return std::make_unique<TEllipseShape>(); }));
+    EXPECT_FALSE(
+        f.RegisterShape(QStringLiteral("tdefaultshape"), [] { return std::make_unique<TEllipseShape>(); }));
     ASSERT_EQ(ui.ui.Messages().size(), 1);
     EXPECT_EQ(ui.ui.Messages()[0], QStringLiteral("Doppelter ShapeName registriert: <tdefaultshape>"));
     EXPECT_EQ(f.CreateShape(QStringLiteral("TDefaultShape"))->ClassName(), QStringLiteral("TDefaultShape"));
-    EXPECT_TRUE(f.RegisterShape(QStringLiteral("TZweiteShape"), [] { return std::make_unique<TEllipseShape>(); }));
+    EXPECT_TRUE(
+        f.RegisterShape(QStringLiteral("TZweiteShape"), [] { return std::make_unique<TEllipseShape>(); }));
     EXPECT_EQ(f.ClassNames().size(), 3);
 }
 
@@ -175,8 +179,8 @@ TEST(AdjustHandleBlock, DamagedBlocksAreReadErrors)
     const int32_t nine = 9, minus = -1;
     const uint8_t kindTwo = 2;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const QByteArray bad[] = {d.left(227), patched(0, &nine, 4), patched(0, &minus, 4), patched(4, &kindTwo, 1),
-                              patched(8, &nan, 4)};
+    const QByteArray bad[] = {d.left(227), patched(0, &nine, 4), patched(0, &minus, 4),
+                              patched(4, &kindTwo, 1), patched(8, &nan, 4)};
     for (const QByteArray &b : bad) {
         TAdjustHandleBlock target = good;
         TByteReader in(b);

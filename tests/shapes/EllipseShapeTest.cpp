@@ -110,8 +110,8 @@ TEST(EllipseShape, PieSpanOfTheHandleAngles)
     const struct {
         double a1, a2, span;
     } cases[] = {
-        {0, 90, 90},     {90, 0, 270},   {0, 360, 360},  {10, 10, 0},  {10, 10.5, 0.5},
-        {360, 0, 0},     {-30, 30, 60},  {1e30, 0, -2},  {0, 1e30, -2},
+        {0, 90, 90}, {90, 0, 270},  {0, 360, 360}, {10, 10, 0},   {10, 10.5, 0.5},
+        {360, 0, 0}, {-30, 30, 60}, {1e30, 0, -2}, {0, 1e30, -2},
     };
     for (const auto &k : cases) {
         const double span = TEllipseShape::PieSpan(k.a1, k.a2);

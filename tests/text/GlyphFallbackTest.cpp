@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -49,7 +49,8 @@ GlyphFixture ReadFixture()
         std::vector<FontPoint> points;
         for (auto p = pt.globalMatch(body); p.hasNext();) {
             const auto m = p.next();
-            points.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3) == QLatin1String("1")});
+            points.push_back(
+                {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3) == QLatin1String("1")});
         }
         g.contours.push_back(points);
     }
@@ -76,8 +77,8 @@ TEST(GlyphFallback, FixedPointRounding)
         long long v;
         int expected;
     } cases[] = {
-        {0x10000, 1},   {0x17FFF, 1},   {0x18000, 2},  {0x28000, 3},
-        {-0x8000, 0},   {-0x8001, -1},  {-0x18000, -1}, {-0x18001, -2},
+        {0x10000, 1}, {0x17FFF, 1},  {0x18000, 2},   {0x28000, 3},
+        {-0x8000, 0}, {-0x8001, -1}, {-0x18000, -1}, {-0x18001, -2},
     };
     for (const Case &c : cases)
         EXPECT_EQ(RoundFixed16(c.v), c.expected) << c.v;
@@ -122,7 +123,8 @@ TEST(GlyphFallback, LetterOMatchesTheFontsOwnPoints)
             const auto &points = glyph.contours[c];
             // Every quadratic control point starts one curve section; with
             // no straight parts in an "O", that is all there is.
-            const long offCurve = std::count_if(points.begin(), points.end(), [](const FontPoint &p) { return !p.on; });
+            const long offCurve =
+                std::count_if(points.begin(), points.end(), [](const FontPoint &p) { return !p.on; });
             EXPECT_EQ(polygons.counts[c], 6 * offCurve);
             const std::span<const QPoint> drawn(polygons.points.data() + first, size_t(polygons.counts[c]));
             first += size_t(polygons.counts[c]);
@@ -165,14 +167,16 @@ TEST(GlyphFallback, CubicSectionsOfCffFonts)
     const TGlyphPolygons polygons = RotatedGlyphPolygons(Face("Arial"), 1000, U'A', a, origin, otf);
     ASSERT_EQ(polygons.counts, std::vector<int>{24});
 
-    const QPointF ring[13] = {{500, 0},   {700, 0},   {900, 200}, {900, 400}, {900, 600}, {700, 800}, {500, 800},
-                              {300, 800}, {100, 600}, {100, 400}, {100, 200}, {300, 0},   {500, 0}};
+    const QPointF ring[13] = {{500, 0},   {700, 0},   {900, 200}, {900, 400}, {900, 600},
+                              {700, 800}, {500, 800}, {300, 800}, {100, 600}, {100, 400},
+                              {100, 200}, {300, 0},   {500, 0}};
     std::vector<QPointF> expected;
     for (int section = 0; section < 4; ++section) {
         const QPointF *p = ring + 3 * section;
         for (int k = 1; k <= 6; ++k) {
             const double t = k / 6.0, u = 1 - t;
-            const QPointF q = u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+            const QPointF q =
+                u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
             expected.emplace_back(origin.x() + q.x() * std::cos(a) - q.y() * std::sin(a),
                                   origin.y() - (q.x() * std::sin(a) + q.y() * std::cos(a)));
         }

@@ -11,7 +11,10 @@ constexpr auto Off = TGlyphOutline::Conic;
 constexpr auto Cub = TGlyphOutline::Cubic;
 
 // Whole units to 26.6.
-P Pt(int x, int y, TGlyphOutline::Tag tag) { return {long(x) * 64, long(y) * 64, tag}; }
+P Pt(int x, int y, TGlyphOutline::Tag tag)
+{
+    return {long(x) * 64, long(y) * 64, tag};
+}
 
 TGlyphOutline One(std::initializer_list<P> points)
 {
@@ -42,10 +45,10 @@ TEST(GlyphOutline, ContoursFromRecords)
         TGlyphOutline outline;
         const char *expected;
     } cases[] = {
-        {"lines, closed back to the start, y turned down",
-         One({Pt(0, 0, On), Pt(10, 0, On), Pt(10, 10, On)}), "M 0,0; L 10,0; L 10,-10; L 0,0; "},
-        {"repeated points are skipped",
-         One({Pt(0, 0, On), Pt(10, 0, On), Pt(10, 0, On), Pt(0, 0, On)}), "M 0,0; L 10,0; L 0,0; "},
+        {"lines, closed back to the start, y turned down", One({Pt(0, 0, On), Pt(10, 0, On), Pt(10, 10, On)}),
+         "M 0,0; L 10,0; L 10,-10; L 0,0; "},
+        {"repeated points are skipped", One({Pt(0, 0, On), Pt(10, 0, On), Pt(10, 0, On), Pt(0, 0, On)}),
+         "M 0,0; L 10,0; L 0,0; "},
         {"a three-point spline gives two strokes meeting at the midpoint of the inner points",
          One({Pt(0, 0, On), Pt(10, 20, Off), Pt(30, 20, Off), Pt(40, 0, On)}),
          "M 0,0; Q 10,-20 20,-20; Q 30,-20 40,0; L 0,0; "},
@@ -59,8 +62,7 @@ TEST(GlyphOutline, ContoursFromRecords)
         {"all off-curve: the midpoint of the last and first starts it",
          One({Pt(0, 10, Off), Pt(10, 0, Off), Pt(0, -10, Off), Pt(-10, 0, Off)}),
          "M -5,-5; Q 0,-10 5,-5; Q 10,0 5,5; Q 0,10 -5,5; Q -10,0 -5,-5; "},
-        {"cubics",
-         One({Pt(0, 0, On), Pt(0, 10, Cub), Pt(10, 10, Cub), Pt(10, 0, On)}),
+        {"cubics", One({Pt(0, 0, On), Pt(0, 10, Cub), Pt(10, 10, Cub), Pt(10, 0, On)}),
          "M 0,0; C 0,-10 10,-10 10,0; L 0,0; "},
         {"a single point makes no contour", One({Pt(3, 3, On)}), ""},
     };
@@ -91,7 +93,8 @@ TEST(GlyphOutline, PlacedAtTheOriginWithRoundingHalfUp)
 TEST(GlyphOutline, SeveralContoursAndBadEnds)
 {
     TGlyphOutline g;
-    g.points = {Pt(0, 0, On), Pt(5, 0, On), Pt(5, 5, On), Pt(1, 1, On), Pt(1, 1, On), Pt(9, 9, On), Pt(9, 0, On)};
+    g.points = {Pt(0, 0, On), Pt(5, 0, On), Pt(5, 5, On), Pt(1, 1, On),
+                Pt(1, 1, On), Pt(9, 9, On), Pt(9, 0, On)};
     g.contourEnds = {2, 4, 6, 99}; // the second is empty; an end past the points stops reading
     TKonturList list;
     AppendGlyphOutline(g, QPoint(), list);

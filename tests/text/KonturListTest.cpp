@@ -59,17 +59,15 @@ TEST(KonturList, StreamFormatByteForByte)
     list.AddKontur(); // an empty contour is written as a count of 0
 
     const QByteArray expected = Bytes({
-        2, 0, 0, 0,                         // contours
-        2, 0, 0, 0,                         // strokes of the first
-        0, 0, 0, 0,                         // move
-        0, 0, 0x80, 0x3F, 0, 0, 0, 0x40,    // 1.0 2.0
-        0, 0, 0, 0, 0, 0, 0, 0,             // unused points, still written
-        0, 0, 0, 0, 0, 0, 0, 0,
-        2, 0, 0, 0,                         // quadratic
-        0, 0, 0x40, 0x40, 0, 0, 0x80, 0x40, // 3.0 4.0
-        0, 0, 0xA0, 0x40, 0, 0, 0xC0, 0xC0, // 5.0 -6.0
-        0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 0, 0,                         // strokes of the second
+        2, 0, 0,    0,                                  // contours
+        2, 0, 0,    0,                                  // strokes of the first
+        0, 0, 0,    0,                                  // move
+        0, 0, 0x80, 0x3F, 0, 0, 0,    0x40,             // 1.0 2.0
+        0, 0, 0,    0,    0, 0, 0,    0,                // unused points, still written
+        0, 0, 0,    0,    0, 0, 0,    0,    2, 0, 0, 0, // quadratic
+        0, 0, 0x40, 0x40, 0, 0, 0x80, 0x40,             // 3.0 4.0
+        0, 0, 0xA0, 0x40, 0, 0, 0xC0, 0xC0,             // 5.0 -6.0
+        0, 0, 0,    0,    0, 0, 0,    0,    0, 0, 0, 0, // strokes of the second
     });
     EXPECT_EQ(Written(list), expected);
 

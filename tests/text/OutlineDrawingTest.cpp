@@ -111,9 +111,10 @@ TEST(OutlineDrawing, WordOnImageAndPdf)
         s.End();
     }
     QProcess p;
-    p.start(pdftoppm, {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-aa"),
-                       QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
-                       QStringLiteral("-singlefile"), pdfFile, dir.filePath(QStringLiteral("word"))});
+    p.start(pdftoppm,
+            {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+             QStringLiteral("-singlefile"), pdfFile, dir.filePath(QStringLiteral("word"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QImage fromPdf(dir.filePath(QStringLiteral("word.pgm")));

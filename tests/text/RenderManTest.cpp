@@ -80,7 +80,7 @@ TEST(RenderMan, RenderPlacesTheUnitSquare)
         QPoint corners[4];
     } cases[] = {
         {0, {{80, 40}, {120, 40}, {120, 60}, {80, 60}}},
-        {90, {{110, 30}, {110, 70}, {90, 70}, {90, 30}}},  // clockwise on the screen
+        {90, {{110, 30}, {110, 70}, {90, 70}, {90, 30}}}, // clockwise on the screen
         {180, {{120, 60}, {80, 60}, {80, 40}, {120, 40}}},
     };
     for (const auto &c : cases) {
@@ -123,15 +123,21 @@ TEST(RenderMan, CurvesFollowTheTrueCurve)
         first.AddPoint(d.Points()[i].x(), d.Points()[i].y());
     for (int i = d.Counts()[0]; i < int(d.Points().size()); ++i)
         second.AddPoint(d.Points()[i].x(), d.Points()[i].y());
-    ExpectFollows(first, [](double t) {
-        const double u = 1 - t;
-        return QPointF(20 + 700 * (2 * u * t * 0.5 + t * t), 30 + 500 * (2 * u * t * 1.5));
-    }, "quadratic");
-    ExpectFollows(second, [](double t) {
-        const double u = 1 - t;
-        return QPointF(20 + 700 * (3 * u * u * t * 0.1 + 3 * u * t * t * 1.2 + t * t * t * 0.4),
-                       30 + 500 * (3 * u * u * t * 0.9 - 3 * u * t * t * 0.7 + t * t * t * 0.3));
-    }, "cubic");
+    ExpectFollows(
+        first,
+        [](double t) {
+            const double u = 1 - t;
+            return QPointF(20 + 700 * (2 * u * t * 0.5 + t * t), 30 + 500 * (2 * u * t * 1.5));
+        },
+        "quadratic");
+    ExpectFollows(
+        second,
+        [](double t) {
+            const double u = 1 - t;
+            return QPointF(20 + 700 * (3 * u * u * t * 0.1 + 3 * u * t * t * 1.2 + t * t * t * 0.4),
+                           30 + 500 * (3 * u * u * t * 0.9 - 3 * u * t * t * 0.7 + t * t * t * 0.3));
+        },
+        "cubic");
 }
 
 TEST(RenderMan, SymmetricSCurveIsStillSubdivided)
@@ -168,7 +174,8 @@ TEST(RenderMan, AMappingBendsLines)
     TPolyPolygonData d;
     r.Render(list, d, &bend);
     EXPECT_GT(d.Points().size(), 10u);
-    ExpectFollows(d, [](double t) { return QPointF(1000 * t, 500 + 300 * std::sin(kPi * t)); }, "bent line");
+    ExpectFollows(
+        d, [](double t) { return QPointF(1000 * t, 500 + 300 * std::sin(kPi * t)); }, "bent line");
 
     TPolyPolygonData straight;
     r.Render(list, straight, nullptr);

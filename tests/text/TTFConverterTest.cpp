@@ -113,15 +113,18 @@ std::pair<Box, Box> InkOfTwoLines(const std::vector<Box> &boxes, float lineHeigh
 
 TEST_F(TTFConverter, GlyphsMatchTheFontsOwnPoints)
 {
-    QFile fixture(QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../text/data/glyf_liberation_sans.txt")));
+    QFile fixture(
+        QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../text/data/glyf_liberation_sans.txt")));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(fixture.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(fixture.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 
     TTTFConverter conv;
     conv.SetFont(ArialEm(384));
     QFile font(conv.MatchedFontFile());
     ASSERT_TRUE(font.open(QIODevice::ReadOnly));
-    const QString digest = QString::fromLatin1(QCryptographicHash::hash(font.readAll(), QCryptographicHash::Sha256).toHex());
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(font.readAll(), QCryptographicHash::Sha256).toHex());
 
     int glyphs = 0;
     TKonturList expected;
@@ -130,8 +133,9 @@ TEST_F(TTFConverter, GlyphsMatchTheFontsOwnPoints)
     for (const QString &line : lines) {
         const QStringList f = line.split(QLatin1Char(' '));
         if (f[0] == QLatin1String("font")) {
-            ASSERT_EQ(f[1], digest) << "the installed Liberation Sans is not the one the fixture was made from; "
-                                       "run tests/text/data/make_glyf_fixture.py again";
+            ASSERT_EQ(f[1], digest)
+                << "the installed Liberation Sans is not the one the fixture was made from; "
+                   "run tests/text/data/make_glyf_fixture.py again";
         } else if (f[0] == QLatin1String("glyph")) {
             code = f[1].toUInt(nullptr, 16);
             expected.Clear();
@@ -195,7 +199,8 @@ TEST_F(TTFConverter, BlockSpansTheFullAdvanceWidth)
     TTTFConverter conv;
     TKonturList list;
     conv.ConvertLines(list, {QStringLiteral("ill"), QStringLiteral("Ravelin")});
-    const QFont font = FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
+    const QFont font =
+        FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
     const int widest = FontService::Instance().TextWidth(font, QStringLiteral("Ravelin"));
     EXPECT_EQ(conv.BlockBounds().left, 0.0f);
     EXPECT_EQ(conv.BlockBounds().right, float(widest));
@@ -207,7 +212,8 @@ TEST_F(TTFConverter, BlockSpansTheFullAdvanceWidth)
 
 TEST_F(TTFConverter, AlignmentOfLines)
 {
-    const QFont font = FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
+    const QFont font =
+        FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
     const int lineHeight = FontService::Instance().TextHeight(font);
     // "l" alone and three of them: the same glyph ends and centres both lines.
     for (uint8_t align : {TTTFConverter::Left, TTTFConverter::Right, TTTFConverter::Centered}) {
@@ -220,9 +226,15 @@ TEST_F(TTFConverter, AlignmentOfLines)
         ASSERT_LT(one.left, one.right);
         ASSERT_LT(two.left, two.right);
         switch (align) {
-        case TTTFConverter::Left: EXPECT_NEAR(one.left, two.left, 0.05); break;
-        case TTTFConverter::Right: EXPECT_NEAR(one.right, two.right, 0.05); break;
-        default: EXPECT_NEAR(one.left + one.right, two.left + two.right, 1.05); break;
+        case TTTFConverter::Left:
+            EXPECT_NEAR(one.left, two.left, 0.05);
+            break;
+        case TTTFConverter::Right:
+            EXPECT_NEAR(one.right, two.right, 0.05);
+            break;
+        default:
+            EXPECT_NEAR(one.left + one.right, two.left + two.right, 1.05);
+            break;
         }
         EXPECT_NEAR(two.top - one.top, float(lineHeight), 0.05) << int(align);
     }
@@ -230,7 +242,8 @@ TEST_F(TTFConverter, AlignmentOfLines)
 
 TEST_F(TTFConverter, LineSpacingAndVerticalText)
 {
-    const QFont font = FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
+    const QFont font =
+        FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
     const int lineHeight = FontService::Instance().TextHeight(font);
 
     TTTFConverter spaced;
@@ -272,7 +285,8 @@ TEST_F(TTFConverter, PolygonsCoverWhatTheFontDraws)
     TPolyPolygonData d;
     TRenderMan().RenderMatrix(list, d, m);
 
-    const QFont font = FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
+    const QFont font =
+        FontService::Instance().MakeFont(QStringLiteral("Arial"), 384, false, false, false, false);
     const int width = FontService::Instance().TextWidth(font, word) + 2 * x0;
     QImage mine = Blank(width, 560);
     FillPolygons(mine, d);
@@ -408,7 +422,8 @@ std::string Strokes(const TKonturList &list)
         for (const TStroke &st : k.Strokes()) {
             s += "MLQC"[int(st.kind)];
             for (int i = 0; i < st.UsedPoints(); ++i)
-                s += " " + std::to_string(std::lround(st.Point(i).x)) + "," + std::to_string(std::lround(st.Point(i).y));
+                s += " " + std::to_string(std::lround(st.Point(i).x)) + "," +
+                     std::to_string(std::lround(st.Point(i).y));
             s += "; ";
         }
         s += "| ";

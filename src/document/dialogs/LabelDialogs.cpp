@@ -63,7 +63,8 @@ QIcon Swatch(const QColor &color)
 // another one.
 class TFontColorButton : public QPushButton {
 public:
-    TFontColorButton(TColor color, QWidget *parent) : QPushButton(Text("IDS_DLGFARBKNOPF"), parent), m_color(color)
+    TFontColorButton(TColor color, QWidget *parent)
+        : QPushButton(Text("IDS_DLGFARBKNOPF"), parent), m_color(color)
     {
         setObjectName(QString::fromLatin1(LabelDialogs::kFontColorButton));
         setAutoDefault(false);

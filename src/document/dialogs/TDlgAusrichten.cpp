@@ -21,8 +21,8 @@ namespace {
 // boxes.
 constexpr uint32_t kAlignBits[] = {AlignFlag::Left, AlignFlag::HCenter, AlignFlag::Right,
                                    AlignFlag::Top,  AlignFlag::VCenter, AlignFlag::Bottom};
-constexpr uint32_t kDistributeBits[] = {AlignFlag::DistLeft,  AlignFlag::DistHCenter, AlignFlag::DistRight,
-                                        AlignFlag::DistHGap,  AlignFlag::DistTop,     AlignFlag::DistVCenter,
+constexpr uint32_t kDistributeBits[] = {AlignFlag::DistLeft,   AlignFlag::DistHCenter, AlignFlag::DistRight,
+                                        AlignFlag::DistHGap,   AlignFlag::DistTop,     AlignFlag::DistVCenter,
                                         AlignFlag::DistBottom, AlignFlag::DistVGap};
 
 template <class W> W *Named(W *w, const char *name)
@@ -64,25 +64,27 @@ TDlgAusrichten::TDlgAusrichten(QWidget *parent) : QDialog(parent)
         m_align.push_back(Named(new QCheckBox(alignTexts[i]), alignNames[i]));
     m_relLabel = Named(new QRadioButton(QStringLiteral("Relativ zur Vorlage")), "rbVorlage");
     m_relSelection = Named(new QRadioButton(QStringLiteral("Relativ zur Auswahl")), "rbAuswahl");
-    m_relLast = Named(new QRadioButton(QStringLiteral("Relativ zum zuletzt markierten Element")), "rbZuletzt");
+    m_relLast =
+        Named(new QRadioButton(QStringLiteral("Relativ zum zuletzt markierten Element")), "rbZuletzt");
 
     auto *alignLayout = new QGridLayout(m_alignPage);
     alignLayout->addWidget(Group("gbHorizontal", QStringLiteral("Horizontal"),
                                  {m_align[0], m_align[1], m_align[2]}, m_alignPage),
                            0, 0);
-    alignLayout->addWidget(Group("gbVertikal", QStringLiteral("Vertikal"), {m_align[3], m_align[4], m_align[5]},
-                                 m_alignPage),
-                           0, 1);
-    alignLayout->addWidget(Group("gbBezug", QStringLiteral("Bezug"), {m_relLabel, m_relSelection, m_relLast},
-                                 m_alignPage),
-                           1, 0, 1, 2);
+    alignLayout->addWidget(
+        Group("gbVertikal", QStringLiteral("Vertikal"), {m_align[3], m_align[4], m_align[5]}, m_alignPage), 0,
+        1);
+    alignLayout->addWidget(
+        Group("gbBezug", QStringLiteral("Bezug"), {m_relLabel, m_relSelection, m_relLast}, m_alignPage), 1, 0,
+        1, 2);
 
     // Page "Verteilen"
     const char *distNames[] = {"cbVLinks", "cbVMitteH", "cbVRechts", "cbVAbstandH",
                                "cbVOben",  "cbVMitteV", "cbVUnten",  "cbVAbstandV"};
-    const QString distTexts[] = {QStringLiteral("Links"), QStringLiteral("Mitte"), QStringLiteral("Rechts"),
-                                 QStringLiteral("Abstand"), QStringLiteral("Oben"), QStringLiteral("Mitte"),
-                                 QStringLiteral("Unten"), QStringLiteral("Abstand")};
+    const QString distTexts[] = {QStringLiteral("Links"),  QStringLiteral("Mitte"),
+                                 QStringLiteral("Rechts"), QStringLiteral("Abstand"),
+                                 QStringLiteral("Oben"),   QStringLiteral("Mitte"),
+                                 QStringLiteral("Unten"),  QStringLiteral("Abstand")};
     for (int i = 0; i < 8; ++i)
         m_distribute.push_back(Named(new QCheckBox(distTexts[i]), distNames[i]));
     m_wholeLabel = Named(new QCheckBox(QStringLiteral("Verteilen auf gesamter Vorlage")), "cbGesamteVorlage");

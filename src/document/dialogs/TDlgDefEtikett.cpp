@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <cmath>
 
 namespace {
@@ -125,14 +125,18 @@ TDlgDefEtikett::TDlgDefEtikett(QWidget *parent) : QDialog(parent)
     form->addRow(NamedLabel("lblBezeichnung", QStringLiteral("Bezeichnung:"), m_name, this), m_name);
     form->addRow(NamedLabel("lblBreite", QStringLiteral("Breite (mm):"), m_width, this), m_width);
     form->addRow(NamedLabel("lblHoehe", QStringLiteral("Höhe (mm):"), m_height, this), m_height);
-    form->addRow(NamedLabel("lblRandLinks", QStringLiteral("waagrechter Randabstand (mm):"), m_marginLeft, this),
-                 m_marginLeft);
-    form->addRow(NamedLabel("lblRandOben", QStringLiteral("senkrechter Randabstand (mm):"), m_marginTop, this),
-                 m_marginTop);
-    form->addRow(NamedLabel("lblAbstandX", QStringLiteral("waagrechter Etikettenabstand (mm):"), m_gapX, this),
-                 m_gapX);
-    form->addRow(NamedLabel("lblAbstandY", QStringLiteral("senkrechter Etikettenabstand (mm):"), m_gapY, this),
-                 m_gapY);
+    form->addRow(
+        NamedLabel("lblRandLinks", QStringLiteral("waagrechter Randabstand (mm):"), m_marginLeft, this),
+        m_marginLeft);
+    form->addRow(
+        NamedLabel("lblRandOben", QStringLiteral("senkrechter Randabstand (mm):"), m_marginTop, this),
+        m_marginTop);
+    form->addRow(
+        NamedLabel("lblAbstandX", QStringLiteral("waagrechter Etikettenabstand (mm):"), m_gapX, this),
+        m_gapX);
+    form->addRow(
+        NamedLabel("lblAbstandY", QStringLiteral("senkrechter Etikettenabstand (mm):"), m_gapY, this),
+        m_gapY);
     form->addRow(NamedLabel("lblAnzahlX", QStringLiteral("Anzahl waagrecht:"), m_across, this), m_across);
     form->addRow(NamedLabel("lblAnzahlY", QStringLiteral("Anzahl senkrecht:"), m_down, this), m_down);
 

@@ -291,8 +291,8 @@ void TDlgSelEtikett::DeleteStock()
     const int row = CurrentRow();
     if (row < 0 || !EtikettKatalog::IsUserId(m_entries[size_t(row)].id))
         return;
-    if (UiServices().Question(Localizer().GetText(QStringLiteral("IDS_DLGSELETIKETTMSG1")), false)
-        != IUiServices::Answer::Yes)
+    if (UiServices().Question(Localizer().GetText(QStringLiteral("IDS_DLGSELETIKETTMSG1")), false) !=
+        IUiServices::Answer::Yes)
         return;
     Settings().DeleteKey(RegSection::Vorlagen, m_entries[size_t(row)].id);
     Settings().UpdateFile();

@@ -22,8 +22,9 @@ struct Preset {
     const char *caption;
 };
 constexpr Preset kPresetTexts[] = {
-    {"btn010", "0,1 mm"},  {"btn018", "0,18 mm"}, {"btn025", "0,25 mm"}, {"btn035", "0,35 mm"}, {"btn050", "0,5 mm"},
-    {"btn070", "0,7 mm"},  {"btn100", "1,0 mm"},  {"btn200", "2,0 mm"},  {"btn500", "5,0 mm"},
+    {"btn010", "0,1 mm"},  {"btn018", "0,18 mm"}, {"btn025", "0,25 mm"},
+    {"btn035", "0,35 mm"}, {"btn050", "0,5 mm"},  {"btn070", "0,7 mm"},
+    {"btn100", "1,0 mm"},  {"btn200", "2,0 mm"},  {"btn500", "5,0 mm"},
 };
 static_assert(std::size(kPresetTexts) == std::size(TDlgStiftdicke::kPresets));
 

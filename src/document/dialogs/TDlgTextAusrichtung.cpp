@@ -17,8 +17,10 @@ struct Choice {
     const char *name;
     const char *caption;
 };
-constexpr Choice kHorizontal[] = {
-    {"rbLinks", "&Links"}, {"rbZentriert", "&Zentriert"}, {"rbRechts", "&Rechts"}, {"rbBlocksatz", "&Blocksatz"}};
+constexpr Choice kHorizontal[] = {{"rbLinks", "&Links"},
+                                  {"rbZentriert", "&Zentriert"},
+                                  {"rbRechts", "&Rechts"},
+                                  {"rbBlocksatz", "&Blocksatz"}};
 constexpr Choice kVertical[] = {{"rbOben", "&Oben"}, {"rbMitte", "&Mitte"}, {"rbUnten", "&Unten"}};
 
 // A group of radio buttons, one per choice; exclusive as siblings.
@@ -90,10 +92,11 @@ QPushButton *TDlgTextAusrichtung::CancelButton() const
 void TDlgTextAusrichtung::SetData(const TTextAlignRequest &request)
 {
     const TTextAlignRequest centred;
-    const int h = request.horizontal >= 0 && request.horizontal < int(m_horizontal.size()) ? request.horizontal
-                                                                                          : centred.horizontal;
-    const int v =
-        request.vertical >= 0 && request.vertical < int(m_vertical.size()) ? request.vertical : centred.vertical;
+    const int h = request.horizontal >= 0 && request.horizontal < int(m_horizontal.size())
+                      ? request.horizontal
+                      : centred.horizontal;
+    const int v = request.vertical >= 0 && request.vertical < int(m_vertical.size()) ? request.vertical
+                                                                                     : centred.vertical;
     m_horizontal[size_t(h)]->setChecked(true);
     m_vertical[size_t(v)]->setChecked(true);
 }

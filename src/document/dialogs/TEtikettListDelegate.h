@@ -17,7 +17,9 @@ public:
     // entries is not owned and must outlive the model; call Reset after
     // changing it.
     explicit TEtikettListModel(const std::vector<TEtikettEntry> &entries, QObject *parent = nullptr)
-        : QAbstractListModel(parent), m_entries(entries) {}
+        : QAbstractListModel(parent), m_entries(entries)
+    {
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -36,6 +38,7 @@ public:
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -90,8 +90,9 @@ void PrintDocument(QWidget *mainWindow, TDocument &doc, bool separateAreas)
     TEtikettPrinter printer(doc, *target, printers.LandscapeAngle());
     const TPrintResult check = printer.Check(request);
     if (check.status != TPrintResult::Printed) {
-        ui.Message(check.message, check.status == TPrintResult::Failed ? IUiServices::MessageKind::Error
-                                                                        : IUiServices::MessageKind::Information);
+        ui.Message(check.message, check.status == TPrintResult::Failed
+                                      ? IUiServices::MessageKind::Error
+                                      : IUiServices::MessageKind::Information);
         return;
     }
     if (target->NeedsFileName()) {
@@ -116,6 +117,7 @@ void PrintDocument(QWidget *mainWindow, TDocument &doc, bool separateAreas)
         return;
     }
     if (result.status == TPrintResult::Failed || result.status == TPrintResult::NothingToPrint)
-        ui.Message(result.message, result.status == TPrintResult::Failed ? IUiServices::MessageKind::Error
-                                                                          : IUiServices::MessageKind::Information);
+        ui.Message(result.message, result.status == TPrintResult::Failed
+                                       ? IUiServices::MessageKind::Error
+                                       : IUiServices::MessageKind::Information);
 }

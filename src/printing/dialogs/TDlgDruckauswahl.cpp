@@ -110,15 +110,15 @@ bool ScanlinesOf(const QString &printer)
 
 TDlgDruckauswahl::TDlgDruckauswahl(const QStringList &designNames, const TSheetGeometry &geometry,
                                    bool landscapeOffered, const TEtikett *stock, QWidget *parent)
-    : QDialog(parent), m_model(std::make_unique<TPrintSelectionModel>(designNames, geometry, landscapeOffered)),
-      m_stock(stock)
+    : QDialog(parent),
+      m_model(std::make_unique<TPrintSelectionModel>(designNames, geometry, landscapeOffered)), m_stock(stock)
 {
     Build(stock);
 }
 
 TDlgDruckauswahl::TDlgDruckauswahl(QWidget *parent)
-    : QDialog(parent),
-      m_model(std::make_unique<TPrintSelectionModel>(QStringList{QStringLiteral("Design 1")}, TSheetGeometry(), true))
+    : QDialog(parent), m_model(std::make_unique<TPrintSelectionModel>(QStringList{QStringLiteral("Design 1")},
+                                                                      TSheetGeometry(), true))
 {
     Build(nullptr);
 }
@@ -183,7 +183,8 @@ void TDlgDruckauswahl::Build(const TEtikett *stock)
     l->addWidget(m_designs, 1);
     m_all = Button("btnAlle", QStringLiteral("alle"), p2);
     l->addWidget(m_all, 0, Qt::AlignLeft);
-    l->addWidget(Label("lblMarkieren", QStringLiteral("Bitte markieren Sie die zu druckenden Einzeldesigns"), p2));
+    l->addWidget(
+        Label("lblMarkieren", QStringLiteral("Bitte markieren Sie die zu druckenden Einzeldesigns"), p2));
     m_pages->addWidget(p2);
 
     // 3: "Druckanzahl"
@@ -197,7 +198,8 @@ void TDlgDruckauswahl::Build(const TEtikett *stock)
     auto *row1 = new QHBoxLayout;
     row1->addWidget(m_labelsMode);
     row1->addWidget(m_labelCount);
-    row1->addWidget(Label("lblEinzeldesigns", QStringLiteral("Einzeldesigns werden von jedem Typ gedruckt"), p3), 1);
+    row1->addWidget(
+        Label("lblEinzeldesigns", QStringLiteral("Einzeldesigns werden von jedem Typ gedruckt"), p3), 1);
     l->addLayout(row1);
     m_sheetsMode = new QRadioButton(QStringLiteral("Anzahl Bögen"), p3);
     m_sheetsMode->setObjectName(QStringLiteral("rbBoegen"));
@@ -207,7 +209,8 @@ void TDlgDruckauswahl::Build(const TEtikett *stock)
     auto *row2 = new QHBoxLayout;
     row2->addWidget(m_sheetsMode);
     row2->addWidget(m_sheetCount);
-    row2->addWidget(Label("lblBoegen", QStringLiteral("Bögen werden mit den ausgewählten Designs gefüllt"), p3), 1);
+    row2->addWidget(
+        Label("lblBoegen", QStringLiteral("Bögen werden mit den ausgewählten Designs gefüllt"), p3), 1);
     l->addLayout(row2);
     m_keepTogether = new QCheckBox(QStringLiteral("Gleiche Designs zusammenhalten"), p3);
     m_keepTogether->setObjectName(QStringLiteral("cbZusammenhalten"));
@@ -217,7 +220,8 @@ void TDlgDruckauswahl::Build(const TEtikett *stock)
 
     // 4: "Etikettenwahl"
     QWidget *p4 = Page("lblEtikettenwahl", QStringLiteral("Etikettenwahl"), m_pages, l);
-    l->addWidget(Label("lblWelcheFehlen", QStringLiteral("Welche Etiketten fehlen auf dem ersten Bogen?"), p4));
+    l->addWidget(
+        Label("lblWelcheFehlen", QStringLiteral("Welche Etiketten fehlen auf dem ersten Bogen?"), p4));
     m_preview = new TSheetPreview(*m_model, p4);
     m_preview->setObjectName(QStringLiteral("pbBogen"));
     m_noneMissing = Button("btnKeinFehlt", QStringLiteral("Kein Etikett fehlt"), p4);
@@ -225,14 +229,16 @@ void TDlgDruckauswahl::Build(const TEtikett *stock)
     auto *side = new QVBoxLayout;
     side->addWidget(m_noneMissing);
     side->addWidget(m_allMissing);
-    side->addWidget(Label("lblMarkierenFehlen",
-                          QStringLiteral("Bitte markieren Sie die Etiketten, die auf dem ersten Bogen fehlen"), p4));
+    side->addWidget(
+        Label("lblMarkierenFehlen",
+              QStringLiteral("Bitte markieren Sie die Etiketten, die auf dem ersten Bogen fehlen"), p4));
     side->addStretch();
     auto *sheetRow = new QHBoxLayout;
     sheetRow->addWidget(m_preview);
     sheetRow->addLayout(side, 1);
     l->addLayout(sheetRow);
-    m_landscape = new QCheckBox(QStringLiteral("Querformat gedreht drucken. (Für viele Tintenstrahldrucker notwendig!)"), p4);
+    m_landscape = new QCheckBox(
+        QStringLiteral("Querformat gedreht drucken. (Für viele Tintenstrahldrucker notwendig!)"), p4);
     m_landscape->setObjectName(QStringLiteral("cbGedreht"));
     m_landscape->setVisible(m_model->LandscapeOffered());
     l->addWidget(m_landscape);

@@ -99,9 +99,9 @@ QMarginsF TQtPrinter::NonPrintableMM(const QSizeF &portraitSizeMM, bool landscap
     const QRectF paper = p.paperRect(QPrinter::Millimeter);
     const QRectF page = p.pageRect(QPrinter::Millimeter);
     p.setPageLayout(saved);
-    const QMarginsF margins(std::max(0.0, page.left() - paper.left()), std::max(0.0, page.top() - paper.top()),
-                            std::max(0.0, paper.right() - page.right()),
-                            std::max(0.0, paper.bottom() - page.bottom()));
+    const QMarginsF margins(
+        std::max(0.0, page.left() - paper.left()), std::max(0.0, page.top() - paper.top()),
+        std::max(0.0, paper.right() - page.right()), std::max(0.0, paper.bottom() - page.bottom()));
     if (m_borders.size() >= 16)
         m_borders.erase(m_borders.begin());
     m_borders.push_back({portraitSizeMM, landscape, margins});

@@ -48,7 +48,8 @@ void RestoreFormPlacement(QWidget *window, const QString &section)
 
 void RestoreFormPlacement(QWidget *window, const TZKRegIniFile &settings, const QString &section)
 {
-    const TFormPlacement p = ReadFormPlacement(settings, section, CurrentPlacement(window), ScreenArea(window));
+    const TFormPlacement p =
+        ReadFormPlacement(settings, section, CurrentPlacement(window), ScreenArea(window));
     if (p.windowState == TFormPlacement::Minimized) {
         window->setWindowState((window->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
         return;
@@ -57,7 +58,8 @@ void RestoreFormPlacement(QWidget *window, const TZKRegIniFile &settings, const 
         window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
         return;
     }
-    window->setWindowState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    window->setWindowState(window->windowState() &
+                           ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     window->move(p.left, p.top);
     window->resize(p.width, p.height);
 }

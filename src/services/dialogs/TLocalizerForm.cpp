@@ -50,8 +50,7 @@ QString HintOf(const QString &toolTip, const QString &statusTip)
     return statusTip.isEmpty() ? toolTip : toolTip + QLatin1Char('|') + statusTip;
 }
 
-template <class T>
-void SetHint(T *o, const QString &hint)
+template <class T> void SetHint(T *o, const QString &hint)
 {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
     o->setToolTip(bar < 0 ? hint : hint.left(bar));
@@ -78,7 +77,11 @@ void PropertiesOf(QObject *o, std::vector<TTextProperty> &texts, std::vector<TLi
     if (auto *a = qobject_cast<QAction *>(o)) {
         texts.push_back({caption, [a] { return a->text(); }, [a](const QString &v) { a->setText(v); }});
         // Without a tool tip of its own an action shows its text as one.
-        texts.push_back({hint, [a] { return HintOf(a->toolTip() == StrippedText(a->text()) ? QString() : a->toolTip(), a->statusTip()); },
+        texts.push_back({hint,
+                         [a] {
+                             return HintOf(a->toolTip() == StrippedText(a->text()) ? QString() : a->toolTip(),
+                                           a->statusTip());
+                         },
                          [a](const QString &v) { SetHint(a, v); }});
         return;
     }
@@ -86,7 +89,8 @@ void PropertiesOf(QObject *o, std::vector<TTextProperty> &texts, std::vector<TLi
     if (!w)
         return;
     if (w->isWindow() && !qobject_cast<QMenu *>(w))
-        texts.push_back({caption, [w] { return w->windowTitle(); }, [w](const QString &v) { w->setWindowTitle(v); }});
+        texts.push_back(
+            {caption, [w] { return w->windowTitle(); }, [w](const QString &v) { w->setWindowTitle(v); }});
     else if (auto *b = qobject_cast<QAbstractButton *>(w))
         texts.push_back({caption, [b] { return b->text(); }, [b](const QString &v) { b->setText(v); }});
     else if (auto *l = qobject_cast<QLabel *>(w))
@@ -98,7 +102,8 @@ void PropertiesOf(QObject *o, std::vector<TTextProperty> &texts, std::vector<TLi
     texts.push_back({hint, [w] { return HintOf(w->toolTip(), w->statusTip()); },
                      [w](const QString &v) { SetHint(w, v); }});
     if (auto *e = qobject_cast<QLineEdit *>(w))
-        texts.push_back({QStringLiteral("Text"), [e] { return e->text(); }, [e](const QString &v) { e->setText(v); }});
+        texts.push_back(
+            {QStringLiteral("Text"), [e] { return e->text(); }, [e](const QString &v) { e->setText(v); }});
 
     if (auto *c = qobject_cast<QComboBox *>(w)) {
         lists.push_back({QStringLiteral("Items"),
@@ -109,9 +114,10 @@ void PropertiesOf(QObject *o, std::vector<TTextProperty> &texts, std::vector<TLi
                              return out;
                          },
                          [c](const QStringList &v) {
-                             SetItems(v, [c] { return c->count(); },
-                                      [c](int i, const QString &t) { c->setItemText(i, t); },
-                                      [c](const QString &t) { c->addItem(t); }, [c](int i) { c->removeItem(i); });
+                             SetItems(
+                                 v, [c] { return c->count(); },
+                                 [c](int i, const QString &t) { c->setItemText(i, t); },
+                                 [c](const QString &t) { c->addItem(t); }, [c](int i) { c->removeItem(i); });
                          }});
     } else if (auto *lw = qobject_cast<QListWidget *>(w)) {
         lists.push_back({QStringLiteral("Items"),
@@ -122,10 +128,11 @@ void PropertiesOf(QObject *o, std::vector<TTextProperty> &texts, std::vector<TLi
                              return out;
                          },
                          [lw](const QStringList &v) {
-                             SetItems(v, [lw] { return lw->count(); },
-                                      [lw](int i, const QString &t) { lw->item(i)->setText(t); },
-                                      [lw](const QString &t) { lw->addItem(t); },
-                                      [lw](int i) { delete lw->takeItem(i); });
+                             SetItems(
+                                 v, [lw] { return lw->count(); },
+                                 [lw](int i, const QString &t) { lw->item(i)->setText(t); },
+                                 [lw](const QString &t) { lw->addItem(t); },
+                                 [lw](int i) { delete lw->takeItem(i); });
                          }});
     } else if (auto *pe = qobject_cast<QPlainTextEdit *>(w)) {
         lists.push_back({QStringLiteral("Lines"),
@@ -172,8 +179,7 @@ QByteArray AppliedName(const QString &property)
 // The text to start from: the design-time text, unless the program has
 // changed the control since the last translation (then its text is the new
 // design-time text).
-template <class T>
-T BaseValue(QObject *o, const QString &property, const T &current)
+template <class T> T BaseValue(QObject *o, const QString &property, const T &current)
 {
     const QVariant design = o->property(DesignName(property));
     const QVariant applied = o->property(AppliedName(property));

@@ -22,11 +22,16 @@ struct TButtonKind {
 
 // The order of the buttons in the box.
 constexpr TButtonKind ButtonKinds[] = {
-    {mbYes, mrYes, "IDS_mbYes"},          {mbNo, mrNo, "IDS_mbNo"},
-    {mbOK, mrOk, "IDS_mbOK"},             {mbCancel, mrCancel, "IDS_mbCancel"},
-    {mbAbort, mrAbort, "IDS_mbAbort"},    {mbRetry, mrRetry, "IDS_mbRetry"},
-    {mbIgnore, mrIgnore, "IDS_mbIgnore"}, {mbAll, mrAll, "IDS_mbAll"},
-    {mbNoToAll, mrNoToAll, "IDS_mbNoToAll"}, {mbYesToAll, mrYesToAll, "IDS_mbYesToAll"},
+    {mbYes, mrYes, "IDS_mbYes"},
+    {mbNo, mrNo, "IDS_mbNo"},
+    {mbOK, mrOk, "IDS_mbOK"},
+    {mbCancel, mrCancel, "IDS_mbCancel"},
+    {mbAbort, mrAbort, "IDS_mbAbort"},
+    {mbRetry, mrRetry, "IDS_mbRetry"},
+    {mbIgnore, mrIgnore, "IDS_mbIgnore"},
+    {mbAll, mrAll, "IDS_mbAll"},
+    {mbNoToAll, mrNoToAll, "IDS_mbNoToAll"},
+    {mbYesToAll, mrYesToAll, "IDS_mbYesToAll"},
     {mbHelp, mrNone, "IDS_mbHelp"},
 };
 
@@ -132,7 +137,10 @@ TMessageForm::TMessageForm(const QString &message, TMsgDlgType type, TMsgDlgButt
         def->setDefault(true);
     else if (!m_buttons.isEmpty())
         m_buttons.first().button->setDefault(true);
-    m_escapeResult = (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : (buttons & mbOK) ? mrOk : mrNone;
+    m_escapeResult = (buttons & mbCancel) ? mrCancel
+                     : (buttons & mbNo)   ? mrNo
+                     : (buttons & mbOK)   ? mrOk
+                                          : mrNone;
 
     Loaded();
     CentreOnScreen(this);
