@@ -4,7 +4,7 @@
 // every other canvas has none. Figures and fills ask it instead of reaching
 // for the printing engine, which sits far above them.
 //
-// Later issues extend this interface; each query has a default that means
+// New queries extend this interface; each query has a default that means
 // "not printing this way", so a partial implementation stays correct.
 #include <QPoint>
 

@@ -5,8 +5,8 @@
 namespace {
 
 // Sections, keys and German texts. Program texts go to "Default"; texts of
-// one window that no Part gives a key for go to the window's class section.
-// Later issues add their rows here.
+// one window that have no program-wide key go to the window's class
+// section. New units add their rows here.
 constexpr TLocalizeDefault Defaults[] = {
     // Key names in menu shortcuts
     {"Default", "XSmkcBkSp", "Rück"},

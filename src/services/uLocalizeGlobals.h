@@ -1,8 +1,8 @@
 #pragma once
 // The one table of every text key of the program with its German default,
 // and the window properties that are never dumped. Every key
-// registered here needs its English text in data/ravelin_eng.lng (a test
-// holds every issue to that).
+// registered here needs its English text in data/ravelin_eng.lng
+// (tests/services/EnglishLanguageFileTest.cpp checks it).
 #include <span>
 
 class TLocalizer;

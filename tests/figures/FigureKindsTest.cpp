@@ -60,8 +60,8 @@ TEST(FigureKinds, ClassifiesEveryKindByte)
 
 TEST(FigureKinds, KindsNotBuiltYetAreNamed)
 {
-    // Kind 14 (TRTFText), taken out of the table for the test if a later
-    // Part has built it.
+    // Kind 14 (TRTFText), taken out of the table for the test once it
+    // is built.
     FigureKinds::Factory rtf = FigureKinds::Exchange(14, nullptr);
     try {
         FigureKinds::Create(14, nullptr);

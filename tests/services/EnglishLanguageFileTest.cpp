@@ -1,4 +1,4 @@
-// The rule every issue is held to: each key the program registers, and each
+// The rule every change is held to: each key the program registers, and each
 // text of each localised window, has its English text in
 // data/ravelin_eng.lng, and that file holds nothing else.
 #include "LocalizerTestSupport.h"
