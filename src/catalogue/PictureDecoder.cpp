@@ -100,7 +100,12 @@ QImage PictureDecoder::DecodeRaster(const QByteArray &data, bool allowGif)
             PackedDib::Decode(std::span<const uint8_t>(p + 14, static_cast<std::size_t>(data.size() - 14)),
                               nullptr, PackedDib::ColorUsage::Rgb, kAllocationLimitBytes / 4);
     }
-    return OnWhite(image);
+    // Transparent parts stay transparent; premultiplied is what painting
+    // draws from without converting the picture each time.
+    if (!image.isNull() && image.hasAlphaChannel() && image.depth() == 32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 bool PictureDecoder::TiffSupported()

@@ -5,8 +5,8 @@
 // refuses. Nothing is written to disk.
 //
 // Every read has an allocation limit; orientation tags are not applied (a
-// stored picture looks as it did when it was placed), and transparent parts
-// are put on white.
+// stored picture looks as it did when it was placed). Transparency is kept:
+// a picture with an alpha channel is drawn over what lies behind it.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -27,11 +27,14 @@ bool IsEnhancedMetafile(const QByteArray &data);
 bool IsGif(const QByteArray &data);
 
 // The picture, or null when no reader accepts the bytes. allowGif false
-// refuses GIF pictures (the setting that switches them on is off).
+// refuses GIF pictures (the setting that switches them on is off). A
+// picture with an alpha channel keeps it: palette pictures their palette's
+// alpha, others come as Format_ARGB32_Premultiplied.
 QImage DecodeRaster(const QByteArray &data, bool allowGif = true);
 
-// The picture with transparent parts put on white: palette pictures keep
-// their palette (its colours are blended), others become Format_RGB32.
+// The picture with transparent parts put on white, for targets without
+// transparency (a Windows bitmap): palette pictures keep their palette (its
+// colours are blended), others become Format_RGB32.
 QImage OnWhite(const QImage &image);
 
 // Whether Qt's TIFF reader is installed.

@@ -122,7 +122,11 @@ QImage LoadPictureFile(const QString &fileName)
 
 bool StretchBitmapDIB(Surface &surface, const QImage &bitmap, int left, int top, int right, int bottom)
 {
-    const QImage colour = bitmap.isNull() ? QImage() : bitmap.convertToFormat(QImage::Format_RGB32);
+    // Dropping the alpha channel would turn transparent parts black.
+    const QImage colour = bitmap.isNull() ? QImage()
+                                          : bitmap.convertToFormat(bitmap.hasAlphaChannel()
+                                                                       ? QImage::Format_ARGB32_Premultiplied
+                                                                       : QImage::Format_RGB32);
     if (colour.isNull()) {
         UiServices().Beep();
         return false;

@@ -34,8 +34,9 @@ QImage LoadBitmapFile(const QString &fileName);
 QImage LoadPictureFile(const QString &fileName, const TLoadGraphicsOptions &options);
 QImage LoadPictureFile(const QString &fileName);
 
-// Draws the bitmap as 24-bit colour stretched into the rectangle; a beep and
-// false when it cannot be converted.
+// Draws the bitmap stretched into the rectangle: as 24-bit colour, or with
+// its transparency when it has an alpha channel; a beep and false when it
+// cannot be converted.
 bool StretchBitmapDIB(Surface &surface, const QImage &bitmap, int left, int top, int right, int bottom);
 
 // 50 x 50, white, with a black frame and both diagonals.

@@ -10,6 +10,9 @@
 #include "document/TEtikett.h"
 #include "figures/TBild32.h"
 #include "figures/TFigure.h"
+#include "figures/TFigureGroup.h"
+#include "figures/TText.h"
+#include "geometry/FontService.h"
 #include "geometry/TScaleCanvas.h"
 #include "metafile/TZKMetaFile.h"
 
@@ -17,6 +20,9 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QMimeDatabase>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +30,12 @@ TFigureClipboard::SelectionRenderer &Renderer()
 {
     static TFigureClipboard::SelectionRenderer renderer = nullptr;
     return renderer;
+}
+
+TFigureClipboard::SelectionFormats &Formats()
+{
+    static TFigureClipboard::SelectionFormats formats = nullptr;
+    return formats;
 }
 
 // Metafile types in the order they are taken.
@@ -51,7 +63,8 @@ bool IsMetafileType(const QString &type)
     return false;
 }
 
-// The "image/..." types a reader may take, the clipboard's order kept.
+// The "image/..." types a reader may take: PNG first (it keeps every pixel
+// and the transparency), the others in the clipboard's order.
 QStringList RasterTypes(const QMimeData &data)
 {
     static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
@@ -62,7 +75,44 @@ QStringList RasterTypes(const QMimeData &data)
         if (readable.contains(type.toLatin1()) || type == QLatin1String("image/x-pcx"))
             types.append(type);
     }
+    std::stable_partition(types.begin(), types.end(),
+                          [](const QString &type) { return type == QLatin1String("image/png"); });
     return types;
+}
+
+// The file extension (with its dot) a picture of that type is kept under.
+QByteArray ExtensionOf(const QString &type)
+{
+    const QString suffix = QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+    if (!suffix.isEmpty())
+        return '.' + suffix.toLatin1();
+    QString sub = type.section(QLatin1Char('/'), 1);
+    if (sub.startsWith(QLatin1String("x-")))
+        sub = sub.mid(2);
+    return '.' + sub.toLatin1();
+}
+
+// Clipboard text as a text figure holds it: CR LF line breaks, no trailing
+// line breaks.
+QString FigureText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void CollectTexts(const TFigure &figure, QStringList &texts)
+{
+    if (const auto *text = dynamic_cast<const TText *>(&figure)) {
+        if (!text->Text().isEmpty())
+            texts << QString(text->Text()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    } else if (const auto *group = dynamic_cast<const TFigureGroup *>(&figure)) {
+        for (int i = 0; i < group->MemberCount(); ++i)
+            CollectTexts(group->Member(i), texts);
+    }
 }
 
 EReadError CannotRead(const QString &type)
@@ -99,26 +149,32 @@ std::unique_ptr<TFigure> TFigureClipboard::PictureFromMimeData(const QMimeData &
             throw CannotRead(metafileType);
         picture->SetMetafile(metafile);
     } else {
-        QImage image;
+        // Another program's picture file is decoded as pictures in documents
+        // are (by its content, within the allocation limit) and kept as the
+        // picture's file: its transparency and pixels stay as they were.
+        const QStringList rasterTypes = RasterTypes(data);
         QString type = QStringLiteral("application/x-qt-image");
-        if (data.hasImage())
-            image = qvariant_cast<QImage>(data.imageData());
-        // Bytes of another program are decoded as pictures in documents are:
-        // by their content and within the allocation limit.
-        for (const QString &raster : RasterTypes(data)) {
-            if (!image.isNull())
-                break;
+        bool taken = false;
+        for (const QString &raster : rasterTypes) {
             type = raster;
-            image = PictureDecoder::DecodeRaster(data.data(raster));
+            if (picture->SetBitmapFile(ExtensionOf(raster), data.data(raster))) {
+                taken = true;
+                break;
+            }
         }
-        if (image.isNull()) {
-            if (!data.hasImage() && RasterTypes(data).isEmpty())
+        if (!taken && data.hasImage()) {
+            type = QStringLiteral("application/x-qt-image");
+            const QImage image = qvariant_cast<QImage>(data.imageData());
+            if (!image.isNull()) {
+                picture->SetBitmap(image);
+                taken = picture->HasPicture();
+            }
+        }
+        if (!taken) {
+            if (!data.hasImage() && rasterTypes.isEmpty())
                 return nullptr;
             throw CannotRead(type);
         }
-        picture->SetBitmap(image);
-        if (!picture->HasPicture())
-            throw CannotRead(type);
     }
     // The picture's size in the editor's pixels, in millimetres.
     const double ppmmX = canvas.PixelsPerMMX();
@@ -131,6 +187,64 @@ std::unique_ptr<TFigure> TFigureClipboard::PictureFromMimeData(const QMimeData &
 void TFigureClipboard::SetSelectionRenderer(SelectionRenderer renderer)
 {
     Renderer() = renderer;
+}
+
+void TFigureClipboard::SetSelectionFormats(SelectionFormats formats)
+{
+    Formats() = formats;
+}
+
+QString TFigureClipboard::SelectionText(const TEinzelEtikett &label)
+{
+    QStringList texts;
+    for (int i = 0; i < label.FigureCount(); ++i)
+        if (label.Figure(i).Selected())
+            CollectTexts(label.Figure(i), texts);
+    return texts.join(QLatin1Char('\n'));
+}
+
+std::unique_ptr<TFigure> TFigureClipboard::TextFigure(const QString &clipboardText,
+                                                      const TEinzelEtikett &label) const
+{
+    const QString text = FigureText(clipboardText);
+    if (text.trimmed().isEmpty())
+        return nullptr;
+    auto figure = std::make_unique<TText>(label.View());
+    figure->SetText(text);
+    if (m_textStyler)
+        m_textStyler(*figure);
+
+    // The box: the widest line and the lines' height at the font's size in
+    // hundredths of a millimetre, with a little room, at most as wide as
+    // the label (longer lines wrap there, and the box grows by their rows).
+    double shownWidth = 100.0;
+    double shownHeight = 100.0;
+    if (const TLabelDocument *document = label.Document()) {
+        const QSizeF shown = ShownLabelSize(document->Stock());
+        shownWidth = shown.width();
+        shownHeight = shown.height();
+    }
+    constexpr double kUnitsPerMM = 100.0;
+    const TFontDesc &desc = figure->Font();
+    const int em = std::max(1, int(std::lround(desc.size * 25.4 / 72.0 * kUnitsPerMM)));
+    const FontService &fonts = FontService::Instance();
+    const QFont font = fonts.MakeFont(desc, em);
+    const double lineHeight = fonts.TextHeight(font) / kUnitsPerMM;
+    const double room = 2.0;
+    const double maxLine = std::max(room, shownWidth - room);
+    double widest = 0.0;
+    int rows = 0;
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        const double width = fonts.TextWidth(font, line) / kUnitsPerMM;
+        widest = std::max(widest, width);
+        rows += std::max(1, int(std::ceil(width / maxLine)));
+    }
+    figure->SetWidth(std::min(widest, maxLine) + room);
+    figure->SetHeight(rows * lineHeight + room);
+    figure->SetX(shownWidth / 2);
+    figure->SetY(shownHeight / 2);
+    figure->Changed();
+    return figure;
 }
 
 TFigureClipboard &TFigureClipboard::Instance()
@@ -179,6 +293,15 @@ bool TFigureClipboard::CopyFigures(const TEinzelEtikett &label)
         } catch (const std::exception &) {
         }
     }
+    if (SelectionFormats formats = Formats()) {
+        try {
+            formats(label, *data);
+        } catch (const std::exception &) {
+        }
+    }
+    const QString text = SelectionText(label);
+    if (!text.isEmpty())
+        data->setText(text);
     clipboard->setMimeData(data);
     return true;
 }
@@ -206,8 +329,14 @@ std::vector<std::unique_ptr<TFigure>> TFigureClipboard::PasteFigures(const TEinz
         UiServices().Message(FilerText(kCannotPasteKey), IUiServices::MessageKind::Error);
         return {};
     }
-    if (!picture)
-        return {};
+    if (!picture) {
+        // Plain text of another program: a new text figure.
+        std::vector<std::unique_ptr<TFigure>> figures;
+        if (data->hasText())
+            if (std::unique_ptr<TFigure> text = TextFigure(data->text(), label))
+                figures.push_back(std::move(text));
+        return figures;
+    }
     // Fitted into 90 % of the label as shown (small pictures grow) and
     // centred on it.
     double shownWidth = picture->Width() / TBild32::kLabelShare;
@@ -233,5 +362,6 @@ std::vector<std::unique_ptr<TFigure>> TFigureClipboard::PasteFigures(const TEinz
 bool TFigureClipboard::CanPaste() const
 {
     const QMimeData *data = ClipboardData();
-    return data && (data->hasFormat(QString::fromLatin1(kMimeType)) || HasPicture(*data));
+    return data && (data->hasFormat(QString::fromLatin1(kMimeType)) || HasPicture(*data) ||
+                    (data->hasText() && !data->text().trimmed().isEmpty()));
 }

@@ -11,10 +11,13 @@
 #include "services/TZKRegIniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,8 +56,12 @@ std::unique_ptr<TDocument> TDocument::NewDocument(ViewContext *view)
 
 std::unique_ptr<TDocument> TDocument::Load(const QString &fileName, ViewContext *view)
 {
+    // Taken before reading: a change while the file is read counts as a
+    // change since loading.
+    const std::optional<DiskStamp> stamp = StampOf(fileName);
     std::unique_ptr<TDocument> doc = TEtikettFiler::LoadDocument(fileName, view);
     doc->SetFileName(fileName);
+    doc->RememberDiskState(stamp);
     doc->SetModified(false);
     if (doc->DesignCount() > 0 && doc->m_current < 0)
         doc->m_current = 0;
@@ -386,11 +393,48 @@ QString TDocument::SaveDialogFolder() const
     return folder.absolutePath();
 }
 
+std::optional<TDocument::DiskStamp> TDocument::StampOf(const QString &path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    DiskStamp stamp;
+    stamp.device = qint64(info.st_dev);
+    stamp.inode = qint64(info.st_ino);
+    stamp.size = qint64(info.st_size);
+    stamp.seconds = qint64(info.st_mtim.tv_sec);
+    stamp.nanoseconds = qint64(info.st_mtim.tv_nsec);
+    return stamp;
+}
+
+void TDocument::RememberDiskState(const std::optional<DiskStamp> &stamp)
+{
+    m_stampedFile = m_fileName;
+    m_diskStamp = stamp;
+}
+
+bool TDocument::ChangedOnDisk() const
+{
+    if (!m_diskStamp || m_stampedFile != m_fileName)
+        return false;
+    // A file that is gone has nothing to lose.
+    const std::optional<DiskStamp> now = StampOf(m_fileName);
+    return now && *now != *m_diskStamp;
+}
+
 bool TDocument::Save()
 {
     if (!m_hasFileName || OnReadOnlyMedium(m_fileName))
         return SaveAs();
+    if (ChangedOnDisk()) {
+        const QString question = Localizer().FormatText(QString::fromLatin1(kChangedOnDiskKey), {m_fileName});
+        if (UiServices().Question(question, false) != IUiServices::Answer::Yes) {
+            m_saveCancelled = true;
+            return false;
+        }
+    }
     TEtikettFiler(static_cast<const TDocument &>(*this)).SaveToFile(m_fileName);
+    RememberDiskState(StampOf(m_fileName));
     SetModified(false);
     if (m_observer)
         m_observer->FileSaved(m_fileName);

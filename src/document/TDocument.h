@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ViewContext;
@@ -150,8 +151,12 @@ public:
     bool SaveCancelled() const { return m_saveCancelled; }
 
     // Writes the document (through SaveAs when it has no name yet or lies on
-    // a medium that cannot be written). false when the user cancelled the
-    // save dialog; the filer's errors pass through.
+    // a medium that cannot be written). When the file on disk changed since
+    // the document was loaded from it or last saved to it (another window,
+    // another program), the user is asked first ("Die Datei %s wurde
+    // inzwischen geändert. Trotzdem speichern?"); No keeps the file on disk
+    // as it is. false when the user cancelled the save dialog or said No;
+    // the filer's errors pass through.
     bool Save();
     bool SaveAs();
     // Whether the window may close: asks about unsaved changes. A save that
@@ -169,7 +174,29 @@ public:
     // TLabelDocument
     void LabelModified(TEinzelEtikett &label) override;
 
+    static constexpr const char *kChangedOnDiskKey =
+        "IDS_CHILDSAVECHANGED"; // "Die Datei %s wurde inzwischen geändert. Trotzdem speichern?"
+
 private:
+    // What tells one version of a file on disk from another: the file's
+    // identity (a save that replaces the file makes a new one), its size and
+    // its modification time to the nanosecond.
+    struct DiskStamp {
+        qint64 device = 0;
+        qint64 inode = 0;
+        qint64 size = 0;
+        qint64 seconds = 0;
+        qint64 nanoseconds = 0;
+        bool operator==(const DiskStamp &) const = default;
+    };
+    // The stamp of the file now; none when it cannot be examined.
+    static std::optional<DiskStamp> StampOf(const QString &path);
+    // Remembers the file's stamp as the version this document holds.
+    void RememberDiskState(const std::optional<DiskStamp> &stamp);
+    // Whether the file this document was loaded from or saved to is another
+    // version on disk now.
+    bool ChangedOnDisk() const;
+
     struct Entry {
         QString name;
         std::unique_ptr<TEinzelEtikett> label;
@@ -187,6 +214,9 @@ private:
     std::vector<Entry> m_designs;
     int m_current = -1;
     QString m_fileName;
+    // The file and its stamp as last read or written.
+    QString m_stampedFile;
+    std::optional<DiskStamp> m_diskStamp;
     bool m_hasFileName = false;
     bool m_modified = false;
     bool m_saveCancelled = false;

@@ -1,6 +1,7 @@
 #include "editor/EditorTools.h"
 
 #include "editor/PictureTool.h"
+#include "editor/TToolDefaults.h"
 
 #include "figures/TEllipse.h"
 #include "figures/TFieldText.h"
@@ -108,6 +109,30 @@ void RegisterBuiltInToolFactories()
     RegisterToolFactory(FieldText, std::move(field));
 
     RegisterPictureTool();
+}
+
+void ApplyToolDefaults(TFigure &figure, const TToolDefaults &d, uint8_t takes)
+{
+    if (takes & Takes::Pen) {
+        figure.SetPenColor(d.penColor);
+        figure.SetPenWidth(d.penWidth);
+    }
+    if (takes & Takes::Fill)
+        figure.SetBrushColor(d.fillColor);
+    if (takes & Takes::Font) {
+        figure.SetFontName(d.EffectiveFontName());
+        figure.SetFontSize(d.EffectiveFontSize());
+        uint8_t styles = 0;
+        if (d.bold)
+            styles |= FontStyle::Bold;
+        if (d.italic)
+            styles |= FontStyle::Italic;
+        if (d.underline)
+            styles |= FontStyle::Underline;
+        figure.SetFontStyle(styles);
+        figure.SetFontColor(d.fontColor);
+        figure.SetTextAlignment(d.horizontalAlignment, d.verticalAlignment);
+    }
 }
 
 } // namespace EditorTools

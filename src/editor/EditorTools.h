@@ -13,6 +13,7 @@
 
 class TFigure;
 class ViewContext;
+struct TToolDefaults;
 
 namespace EditorTools {
 
@@ -72,5 +73,9 @@ bool ToolAvailable(int tool);
 // Registers the tools whose classes exist: line, rectangle, ellipse, text,
 // circular text and field text. Idempotent; the document window calls it.
 void RegisterBuiltInToolFactories();
+
+// Gives a new figure what it takes (Takes bits) of the tool bars' defaults:
+// the drawing tools, dropped field captions and pasted text use it.
+void ApplyToolDefaults(TFigure &figure, const TToolDefaults &defaults, uint8_t takes);
 
 } // namespace EditorTools

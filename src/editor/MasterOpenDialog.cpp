@@ -6,6 +6,7 @@
 #include "services/TLocalizer.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImage>
@@ -44,11 +45,27 @@ bool Run(TOpenDocumentRequest &request, QWidget *parent)
     return true;
 }
 
+QString ExistingFolder(const QString &directory)
+{
+    // Qt's dialog takes a path that is no folder as a file name to propose:
+    // a missing "Documents" folder appeared typed into the name field.
+    if (directory.isEmpty())
+        return QDir::homePath();
+    QString path = QDir::cleanPath(QDir(directory).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            return QDir::homePath();
+        path = parent;
+    }
+    return path;
+}
+
 } // namespace MasterOpenDialog
 
 TMasterOpenDialog::TMasterOpenDialog(QWidget *parent, const QString &directory, bool preview)
-    : QFileDialog(parent, Localizer().GetText(QString::fromLatin1(TMaster::kOpenTitleKey)), directory,
-                  MasterOpenDialog::Filter())
+    : QFileDialog(parent, Localizer().GetText(QString::fromLatin1(TMaster::kOpenTitleKey)),
+                  MasterOpenDialog::ExistingFolder(directory), MasterOpenDialog::Filter())
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);

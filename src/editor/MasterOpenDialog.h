@@ -17,6 +17,10 @@ QString Filter();
 // "description|patterns|..." with every pattern added in upper and lower
 // case ("*.rvn" gives "*.rvn;*.RVN").
 QString BothCases(const QString &filter);
+// The folder the dialog starts in: directory when it exists, else its
+// nearest existing parent, else the home folder. The name field starts
+// empty.
+QString ExistingFolder(const QString &directory);
 // Shows the dialog; true on OK with request.fileName and request.preview set.
 bool Run(TOpenDocumentRequest &request, QWidget *parent = nullptr);
 } // namespace MasterOpenDialog

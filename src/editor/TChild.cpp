@@ -412,13 +412,18 @@ QString TChild::Title() const
     return slash >= 0 ? name.mid(slash + 1) : name;
 }
 
+QString TChild::Caption() const
+{
+    return m_document->Modified() ? Title() + QLatin1Char('*') : Title();
+}
+
 void TChild::Localize()
 {
     m_btnNew->setText(Text("BtnNeu"));
     m_btnDelete->setText(Text("BtnLoeschen"));
     m_zoomRow->Localize();
     m_fieldPanel->Localize();
-    setWindowTitle(Title());
+    setWindowTitle(Caption());
 }
 
 // --- Qt -------------------------------------------------------------------------------
@@ -476,8 +481,11 @@ void TChild::ReportModified()
     if (modified == m_lastModified)
         return;
     m_lastModified = modified;
-    setWindowModified(modified);
+    // The caption carries the mark itself ("*" after the name): the sub-window
+    // and the window list show it as it is.
+    setWindowTitle(Caption());
     Q_EMIT modifiedChanged(modified);
+    Q_EMIT titleChanged(Caption());
 }
 
 void TChild::RebuildTabs()
@@ -549,8 +557,8 @@ void TChild::DesignCommandsEnabled(bool canAdd, bool canDelete)
 
 void TChild::FileNameChanged(const QString &)
 {
-    setWindowTitle(Title());
-    Q_EMIT titleChanged(Title());
+    setWindowTitle(Caption());
+    Q_EMIT titleChanged(Caption());
 }
 
 void TChild::BackSideChecked(bool on)
@@ -600,6 +608,8 @@ void TChild::BringToFront()
 
 void TChild::FileSaved(const QString &fileName)
 {
+    // The modified mark comes off the caption.
+    ReportModified();
     Q_EMIT fileSaved(fileName);
 }
 
@@ -1093,27 +1103,7 @@ bool TChild::CreateFigure(int tool, const QPoint &p1, const QPoint &p2)
 
 void TChild::ApplyDefaults(TFigure &figure, uint8_t takes) const
 {
-    const TToolDefaults &d = ToolDefaults();
-    if (takes & EditorTools::Takes::Pen) {
-        figure.SetPenColor(d.penColor);
-        figure.SetPenWidth(d.penWidth);
-    }
-    if (takes & EditorTools::Takes::Fill)
-        figure.SetBrushColor(d.fillColor);
-    if (takes & EditorTools::Takes::Font) {
-        figure.SetFontName(d.EffectiveFontName());
-        figure.SetFontSize(d.EffectiveFontSize());
-        uint8_t styles = 0;
-        if (d.bold)
-            styles |= FontStyle::Bold;
-        if (d.italic)
-            styles |= FontStyle::Italic;
-        if (d.underline)
-            styles |= FontStyle::Underline;
-        figure.SetFontStyle(styles);
-        figure.SetFontColor(d.fontColor);
-        figure.SetTextAlignment(d.horizontalAlignment, d.verticalAlignment);
-    }
+    EditorTools::ApplyToolDefaults(figure, ToolDefaults(), takes);
 }
 
 void TChild::FinishZoom()

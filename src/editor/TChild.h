@@ -154,6 +154,9 @@ public:
     bool CloseQuery();
     // The window title: the file name without its path.
     QString Title() const;
+    // The caption of the window and of its entry in the window list: the
+    // title, with "*" after it while the document has unsaved changes.
+    QString Caption() const;
     // The status text the window shows during a drawing drag, else empty.
     const QString &StatusText() const { return m_statusText; }
 
@@ -170,6 +173,7 @@ Q_SIGNALS:
     // The mouse position over the view in millimetres on the label.
     void mousePositionChanged(const QPointF &mm);
     void modifiedChanged(bool modified);
+    // The caption (Caption()) changed: a new name or the modified mark.
     void titleChanged(const QString &title);
     // The main window's "Bogenrueckseite anzeigen" / "Bogen gedreht anzeigen"
     // entries: shown by the stock's capabilities, checked by its flags.

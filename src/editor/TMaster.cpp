@@ -33,6 +33,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -66,11 +67,28 @@ QString Text(const char *key)
     return Localizer().GetText(QString::fromLatin1(key));
 }
 
-// The user's documents folder: where a new user's documents go.
+// The user's documents folder: where a new user's documents go. A profile
+// without one (no ~/Documents) gets the home folder: a folder that does not
+// exist would reach the open dialog as a file name to type over.
 QString DocumentsFolder()
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return docs.isEmpty() ? QDir::homePath() : docs;
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
+// The message of a load that failed always names the file: the load error
+// first ("Die Datei ... konnte nicht geladen werden."), then what was wrong
+// ("Die Datei hat nicht das richtige Format.", the reader's reason).
+QString LoadErrorText(const QString &fileName, const QString &message, const QString &reason)
+{
+    QStringList lines;
+    if (!message.contains(fileName))
+        lines << FilerText(TEtikettFiler::kCannotReadKey, fileName);
+    if (!message.isEmpty())
+        lines << message;
+    if (!reason.isEmpty())
+        lines << reason;
+    return lines.join(QLatin1Char('\n'));
 }
 
 // "SaveDir" when it names an existing folder, else the documents folder.
@@ -111,6 +129,10 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
     TPrinterSupport::Instance();
     TFigureClipboard::Install();
     InstallSelectionBitmap();
+    // Pasted text becomes a text figure in the tool bar's font.
+    TFigureClipboard::Instance().SetTextStyler([this](TFigure &figure) {
+        EditorTools::ApplyToolDefaults(figure, m_toolDefaults, EditorTools::Takes::Font);
+    });
     TEtikettFiler::SetDefaultProgress([this](const QString &status) { ShowHint(status); });
 
     m_mdi = new QMdiArea(this);
@@ -139,6 +161,9 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
     }
     ReadSettings();
     setAcceptDrops(true);
+    // "Einfügen" follows what other programs put on the clipboard.
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        connect(clipboard, &QClipboard::dataChanged, this, &TMaster::RequestToolStateRefresh);
     qApp->installEventFilter(this);
     Settings().WriteString(RegSection::Product, RegKey::Version, Version::Text());
 
@@ -162,6 +187,7 @@ TMaster::~TMaster()
     if (!m_settingsSaved)
         SaveSettings();
     TEtikettFiler::SetDefaultProgress({});
+    TFigureClipboard::Instance().SetTextStyler({});
     // The document windows go first: they hold a pointer to the tool
     // defaults of this window.
     if (m_mdi)
@@ -504,6 +530,8 @@ void TMaster::BuildMenus()
     QMenu *fenster = MakeMenu("mnuFenster", QStringLiteral("&Fenster"));
     for (const char *n : {"cmdUebereinander", "cmdNebeneinander", "cmdUeberlappend", "cmdSymbole"})
         add(fenster, n);
+    m_windowSeparator = fenster->addSeparator();
+    connect(fenster, &QMenu::aboutToShow, this, &TMaster::UpdateWindowMenu);
 
     QMenu *sprache = MakeMenu("mnuSprache", QStringLiteral("&Sprache"));
     sprache->addActions(m_languageGroup->actions());
@@ -772,7 +800,7 @@ TChild *TMaster::AddChild(std::unique_ptr<TDocument> document)
     auto *sub = new QMdiSubWindow;
     sub->setWidget(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(child->Title());
+    sub->setWindowTitle(child->Caption());
     // The system menu would close on QKeySequence::Close (Ctrl+F4 and Ctrl+W
     // here): with a maximised window those keys would be ambiguous with
     // "Schließen" and "Neu zeichnen", and neither would fire.
@@ -850,21 +878,31 @@ TChild *TMaster::OpenDocument()
 
 TChild *TMaster::OpenFile(const QString &fileName)
 {
+    // Two windows on one file would each save over what the other saved.
+    if (TChild *open = ChildOfFile(fileName)) {
+        if (QMdiSubWindow *sub = SubWindowOf(open)) {
+            if (sub->isMinimized())
+                sub->showNormal();
+            m_mdi->setActiveSubWindow(sub);
+        }
+        AddRecentFile(open->Document().FileName());
+        return open;
+    }
+    const QString path = QFileInfo(fileName).absoluteFilePath();
     std::unique_ptr<TDocument> document;
     {
         TWaitCursor wait;
         try {
-            document = TDocument::Load(QFileInfo(fileName).absoluteFilePath());
+            document = TDocument::Load(path);
         } catch (const EFileLoadError &error) {
             ShowHint(QString());
-            const QString text = error.Reason().isEmpty()
-                                     ? error.Message()
-                                     : error.Message() + QLatin1Char('\n') + error.Reason();
-            UiServices().Message(text, IUiServices::MessageKind::Error);
+            UiServices().Message(LoadErrorText(path, error.Message(), error.Reason()),
+                                 IUiServices::MessageKind::Error);
             return nullptr;
         } catch (const ERavelinError &error) {
             ShowHint(QString());
-            UiServices().Message(error.Message(), IUiServices::MessageKind::Error);
+            UiServices().Message(LoadErrorText(path, error.Message(), QString()),
+                                 IUiServices::MessageKind::Error);
             return nullptr;
         }
     }
@@ -880,6 +918,25 @@ void TMaster::OpenFiles(const QStringList &fileNames)
 {
     for (const QString &name : fileNames)
         OpenFile(name);
+}
+
+TChild *TMaster::ChildOfFile(const QString &fileName) const
+{
+    const QString canonical = QFileInfo(fileName).canonicalFilePath();
+    if (canonical.isEmpty())
+        return nullptr;
+    for (TChild *child : Children()) {
+        const TDocument &document = child->Document();
+        // A new document's proposed name is no file of its own yet; a window
+        // that was closed waits hidden for its deletion.
+        if (!document.HasFileName())
+            continue;
+        if (const QMdiSubWindow *sub = SubWindowOf(child); sub && sub->isHidden())
+            continue;
+        if (QFileInfo(document.FileName()).canonicalFilePath() == canonical)
+            return child;
+    }
+    return nullptr;
 }
 
 bool TMaster::CloseQuery()
@@ -1032,8 +1089,13 @@ void TMaster::dropEvent(QDropEvent *event)
 bool TMaster::OpenDroppedFiles(const QMimeData *mime)
 {
     const QStringList files = LocalFiles(mime);
-    OpenFiles(files);
-    return !files.isEmpty();
+    if (files.isEmpty())
+        return false;
+    // The drop is answered first: a message box shown inside the drop would
+    // hold the program the files were dragged from until it closes.
+    QMetaObject::invokeMethod(
+        this, [this, files] { OpenFiles(files); }, Qt::QueuedConnection);
+    return true;
 }
 
 bool TMaster::eventFilter(QObject *watched, QEvent *event)
@@ -1082,6 +1144,43 @@ void TMaster::UpdateRecentMenu()
         datei->insertAction(m_quitSeparator, a);
         m_recentActions << a;
     }
+}
+
+// ---------------------------------------------------------------------------
+// the window list
+
+void TMaster::UpdateWindowMenu()
+{
+    QMenu *fenster = Menu(QStringLiteral("mnuFenster"));
+    for (QAction *a : m_windowActions) {
+        fenster->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowActions.clear();
+    const TChild *active = ActiveChild();
+    int number = 0;
+    for (TChild *child : Children()) {
+        QMdiSubWindow *sub = SubWindowOf(child);
+        if (!sub || sub->isHidden())
+            continue;
+        ++number;
+        QString caption = child->Caption();
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        caption = (number < 10 ? QStringLiteral("&%1 ") : QStringLiteral("%1 ")).arg(number) + caption;
+        auto *a = new QAction(caption, fenster);
+        a->setCheckable(true);
+        a->setChecked(child == active);
+        connect(a, &QAction::triggered, this, [this, window = QPointer<QMdiSubWindow>(sub)] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            m_mdi->setActiveSubWindow(window);
+        });
+        fenster->addAction(a);
+        m_windowActions << a;
+    }
+    m_windowSeparator->setVisible(!m_windowActions.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -1499,8 +1598,11 @@ void TMaster::Localize()
     if (!m_built)
         return;
     LoadQtTexts();
+    // The caption only. No application display name: the desktop appends
+    // that to every window title, and a maximised document already puts the
+    // caption before its name ("Ravelin - [Datei1.rvn]"), which then showed
+    // the program's name twice.
     setWindowTitle(Text(kCaptionKey));
-    QApplication::setApplicationDisplayName(Text(kCaptionKey));
     Action(QStringLiteral("cmdFett"))
         ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Bold))));
     Action(QStringLiteral("cmdKursiv"))

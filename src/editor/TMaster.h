@@ -103,13 +103,21 @@ public:
     // "Öffnen...": the open dialog, then OpenFile.
     TChild *OpenDocument();
     // Opens a file in a new document window; on an error the window is
-    // discarded, the error shown, and none returned.
+    // discarded, the error (naming the file) shown, and none returned. A
+    // file that is open already (the same file by its canonical path,
+    // whatever the spelling: relative, with "..", through a link) is not
+    // read again: its window is activated and returned.
     TChild *OpenFile(const QString &fileName);
     // Opens one after another (dropped files, the command line).
     void OpenFiles(const QStringList &fileNames);
-    // What a drop onto the window does: its local files open in order.
-    // false when it carried none.
+    // What a drop onto the window does: its local files open in order,
+    // after the drop has been answered (the opening is queued, so the drag
+    // source is not held while a message box waits). false when it carried
+    // none.
     bool OpenDroppedFiles(const QMimeData *mime);
+    // The document window showing that file (compared by canonical path),
+    // or none.
+    TChild *ChildOfFile(const QString &fileName) const;
     // "Beenden" and closing the window: every document's close query, then
     // the settings are saved and the window closes. false when a document
     // kept it open.
@@ -127,6 +135,11 @@ public:
     const TLast4Files &RecentFiles() const { return m_recent; }
     // The entries of the recent-file list in the file menu.
     QList<QAction *> RecentFileActions() const { return m_recentActions; }
+    // The list of open documents at the end of "Fenster" ("&1 name" in
+    // creation order, the active one checked; choosing one activates it).
+    // Rebuilt whenever the menu opens.
+    QList<QAction *> WindowListActions() const { return m_windowActions; }
+    void UpdateWindowMenu();
 
     // --- commands and controls ---------------------------------------------
     // The action or menu with that object name (cmd..., mnu...), or none.
@@ -252,6 +265,8 @@ private:
     QActionGroup *m_languageGroup = nullptr;
     std::map<int, QAction *> m_toolActions;
     QList<QAction *> m_recentActions;
+    QList<QAction *> m_windowActions;
+    QAction *m_windowSeparator = nullptr;
     QAction *m_recentSeparator = nullptr;
     QList<QAction *> m_gridActions;
     QList<QAction *> m_penWidthActions;

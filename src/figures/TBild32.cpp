@@ -126,6 +126,20 @@ void TBild32::SetBitmap(const QImage &image)
     Changed();
 }
 
+bool TBild32::SetBitmapFile(const QByteArray &extension, const QByteArray &bytes)
+{
+    TCDVRotate90DIB bitmap;
+    if (!bitmap.LoadFromBytes(extension, bytes))
+        return false;
+    m_isBitmap = 1;
+    m_bitmap = bitmap;
+    m_metafile = std::make_unique<TZKMetaFile>();
+    m_unreadableMetafile.clear();
+    SetAngle(QuarterTurn(Angle()));
+    Changed();
+    return true;
+}
+
 void TBild32::SetMetafile(const TZKMetaFile &metafile)
 {
     m_isBitmap = 0;

@@ -31,6 +31,10 @@ public:
     bool LoadFromFile(const QString &fileName);
     // A raster picture without a file (pasted, converted).
     void SetBitmap(const QImage &image);
+    // A raster picture from a picture file's bytes (a pasted PNG), kept as
+    // they came with the extension (including the dot). False, and the
+    // picture unchanged, when no reader takes them.
+    bool SetBitmapFile(const QByteArray &extension, const QByteArray &bytes);
     // A copy of a metafile as the vector picture.
     void SetMetafile(const TZKMetaFile &metafile);
     // The box shrinks to the picture's proportions within its current size.

@@ -5,10 +5,13 @@
 #include "document/TEinzelEtikett.h"
 #include "figures/TFigure.h"
 #include "printing/TExportBMPCanvas.h"
+#include "printing/TExportVectorCanvas.h"
 #include "printing/TExportWMFCanvas.h"
 #include "services/TLocalizer.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -18,6 +21,8 @@ constexpr const char *kCannotSaveKey =
     "IDS_CANNOTSAVEFILE"; // "Die Datei %s konnte nicht gespeichert werden."
 constexpr const char *kCaptionKey = "IDS_EXPORTCAPTION";
 constexpr const char *kFilterKey = "IDS_EXPORTFILTER";
+// The resolution of the PNG and SVG the clipboard offers.
+constexpr double kClipboardDpi = 300.0;
 
 void WarnNoSelection()
 {
@@ -82,6 +87,38 @@ QImage SelectionAsBitmap(const TEinzelEtikett &label)
     return bitmap.Bitmap();
 }
 
+QByteArray SelectionAsPng(const TEinzelEtikett &label, double dpi)
+{
+    if (label.SelectionCount() == 0)
+        return {};
+    TExportBMPCanvas bitmap(dpi, TExportBMPCanvas::Background::Transparent);
+    PaintSelection(label, bitmap, 2);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !bitmap.Bitmap().save(&buffer, "PNG"))
+        return {};
+    return bytes;
+}
+
+QByteArray SelectionAsSvg(const TEinzelEtikett &label)
+{
+    if (label.SelectionCount() == 0)
+        return {};
+    TExportSVGCanvas svg(kClipboardDpi);
+    PaintSelection(label, svg, 1);
+    return svg.Finish();
+}
+
+void AddSelectionFormats(const TEinzelEtikett &label, QMimeData &data)
+{
+    const QByteArray png = SelectionAsPng(label, kClipboardDpi);
+    if (!png.isEmpty())
+        data.setData(QStringLiteral("image/png"), png);
+    const QByteArray svg = SelectionAsSvg(label);
+    if (!svg.isEmpty())
+        data.setData(QStringLiteral("image/svg+xml"), svg);
+}
+
 QString ExportSelectionToFile(const TEinzelEtikett &label, const QString &directory)
 {
     if (label.SelectionCount() == 0) {
@@ -103,6 +140,7 @@ QString ExportSelectionToFile(const TEinzelEtikett &label, const QString &direct
 void InstallSelectionBitmap()
 {
     TFigureClipboard::SetSelectionRenderer(&SelectionAsBitmap);
+    TFigureClipboard::SetSelectionFormats(&AddSelectionFormats);
 }
 
 namespace {

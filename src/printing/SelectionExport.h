@@ -1,14 +1,15 @@
 #pragma once
 // Pictures of a single label's selection: the metafile of "E&xport..." and
-// of SaveSelectionAsMetafile, and the bitmap the clipboard copy offers
-// besides the figures. The figures are painted in painting order with their
-// export painting (field texts show their current value) on a surface whose
-// top-left corner is the selection's top-left device pixel, at the screen's
-// resolution.
+// of SaveSelectionAsMetafile, and the bitmap, PNG and SVG the clipboard copy
+// offers besides the figures. The figures are painted in painting order
+// with their export painting (field texts show their current value) on a
+// surface whose top-left corner is the selection's top-left device pixel,
+// at the screen's resolution (the PNG and SVG at their own).
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
+class QMimeData;
 class TEinzelEtikett;
 
 // The placeable metafile of the selection: its device bounds plus one pixel
@@ -35,6 +36,22 @@ QImage SelectionAsBitmap(const TEinzelEtikett &label);
 // file could not be written (that error was shown).
 QString ExportSelectionToFile(const TEinzelEtikett &label, const QString &directory = QString());
 
-// Lets the clipboard copy offer SelectionAsBitmap besides the figures (done
-// when the program starts; calling it again does no harm).
+// A PNG of the selection at dpi pixels per inch (the resolution is stored in
+// the file), transparent where no figure paints: its device bounds plus two
+// pixels in each direction. Empty without a selection (no message).
+QByteArray SelectionAsPng(const TEinzelEtikett &label, double dpi = 300.0);
+
+// An SVG document of the selection, sized in millimetres as the selection's
+// device bounds at 300 dpi plus one pixel in each direction. Empty without
+// a selection (no message).
+QByteArray SelectionAsSvg(const TEinzelEtikett &label);
+
+// The formats the clipboard copy offers other programs besides the block
+// and the bitmap: "image/png" (SelectionAsPng at 300 dpi) and
+// "image/svg+xml" (SelectionAsSvg).
+void AddSelectionFormats(const TEinzelEtikett &label, QMimeData &data);
+
+// Lets the clipboard copy offer SelectionAsBitmap and AddSelectionFormats
+// besides the figures (done when the program starts; calling it again does
+// no harm).
 void InstallSelectionBitmap();

@@ -1,10 +1,12 @@
 #include "printing/TExportBMPCanvas.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
 
-TExportBMPCanvas::TExportBMPCanvas(double dpi) : TExportCanvas(dpi)
+TExportBMPCanvas::TExportBMPCanvas(double dpi, Background background)
+    : TExportCanvas(dpi), m_background(background)
 {
     SetSize(1, 1);
 }
@@ -18,8 +20,10 @@ void TExportBMPCanvas::SetSize(int width, int height)
 {
     StoreSize(width, height);
     m_surface.reset();
-    m_image = QImage(std::max(1, Width()), std::max(1, Height()), QImage::Format_RGB32);
-    m_image.fill(Qt::white);
+    const bool transparent = m_background == Background::Transparent;
+    m_image = QImage(std::max(1, Width()), std::max(1, Height()),
+                     transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    m_image.fill(transparent ? QColor(Qt::transparent) : QColor(Qt::white));
     const int dotsPerMetre = static_cast<int>(std::lround(Dpi() / 0.0254));
     m_image.setDotsPerMeterX(dotsPerMetre);
     m_image.setDotsPerMeterY(dotsPerMetre);

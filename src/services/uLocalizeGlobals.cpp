@@ -90,6 +90,7 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_CHILDSAVE2", "RVL-Datei (*.rvn)|*.rvn|alle Dateien (*.*)|*.*"},
     {"Default", "IDS_CHILDSAVE3",
      "Die Datei %s wurde noch nicht gespeichert. Wollen Sie sie jetzt speichern?"},
+    {"Default", "IDS_CHILDSAVECHANGED", "Die Datei %s wurde inzwischen geändert. Trotzdem speichern?"},
     // Document window: status text during a drawing drag, the zoom button row
     {"Default", "IDS_CHILDMSG7", "Strg -> gleiche Höhe und Breite, Shift -> 1.Punkt als Zentrum"},
     {"Default", "IDS_CHILDZoom1", "Zoom:"},

@@ -250,8 +250,9 @@ TEST_F(PicturePaste, BlockFirstAndUnreadablePicturesRefused)
         EXPECT_EQ(ui.ui.Messages(), QStringList{QStringLiteral("Es konnte kein Element eingefügt werden")});
     }
 
-    auto *text = new QMimeData;
-    text->setText(QStringLiteral("kein Bild"));
-    Offer(text);
+    // (Plain text pastes as a text figure: see ClipboardTest.)
+    auto *other = new QMimeData;
+    other->setData(QStringLiteral("application/x-kein-bild"), "kein Bild");
+    Offer(other);
     EXPECT_FALSE(TFigureClipboard::Instance().CanPaste());
 }

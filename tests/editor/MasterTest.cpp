@@ -257,6 +257,8 @@ TEST_F(MasterTest, DroppedFilesOpenInOrderAndADamagedOneOnlyShowsItsError)
     const QString c = WriteDocument("c.RVN");
     // Onto the empty document area.
     EXPECT_EQ(DropOn(m.MdiArea()->viewport(), {c, a, b}), std::make_pair(true, true));
+    // The files open once the drop has been answered.
+    Settle();
     EXPECT_EQ(Titles(m), QStringList({"c.RVN", "a.rvn", "b.rvn"}));
     EXPECT_TRUE(ui.ui.Messages().isEmpty());
     // Newest first in the recent list.
@@ -272,6 +274,7 @@ TEST_F(MasterTest, DroppedFilesOpenInOrderAndADamagedOneOnlyShowsItsError)
     auto *view = first->findChild<QAbstractScrollArea *>();
     ASSERT_TRUE(view);
     EXPECT_EQ(DropOn(view->viewport(), {a, bad, c}), std::make_pair(true, true));
+    Settle();
     EXPECT_EQ(Titles(m).mid(1), QStringList({"a.rvn", "c.RVN"}));
     ASSERT_EQ(ui.ui.Messages().size(), 1);
     EXPECT_TRUE(ui.ui.Messages()[0].contains("kaputt.rvn"));

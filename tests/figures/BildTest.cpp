@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -212,6 +213,57 @@ TEST(Bild32, RasterPictureDrawsTurnedWithTheFigure)
     EXPECT_EQ(view.image.pixel(120, 55), qRgb(255, 0, 0));
     EXPECT_EQ(view.image.pixel(80, 55), qRgb(255, 255, 255));
     EXPECT_EQ(picture.Bitmap().Width(), 100);
+}
+
+// A picture file with transparent parts shows what lies behind them on
+// screen, in exports and in print (each draws from its own copy of the
+// picture), and the stored picture stays the file.
+TEST(Bild32, TransparentPartsShowWhatLiesBehind)
+{
+    RegisterPictureFigureKinds();
+    ScopedScriptedUi ui;
+    QImage half(40, 20, QImage::Format_ARGB32);
+    half.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            half.setPixel(x, y, qRgba(0, 0, 255, 255));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("halb.png"));
+    ASSERT_TRUE(half.save(file, "PNG"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+
+    TBild32 picture(nullptr);
+    ASSERT_TRUE(picture.LoadFromFile(file));
+    EXPECT_EQ(picture.PictureBytes(), StreamImage(".png", bytes));
+    picture.SetX(100);
+    picture.SetY(100);
+    picture.SetWidth(80);
+    picture.SetHeight(40);
+    const QRgb green = qRgb(0, 255, 0);
+    for (SurfaceTarget target :
+         {SurfaceTarget::Screen, SurfaceTarget::Image, SurfaceTarget::Pdf, SurfaceTarget::Printer}) {
+        SCOPED_TRACE(int(target));
+        QImage behind(200, 200, QImage::Format_RGB32);
+        behind.fill(green);
+        {
+            QPainterSurface surface(&behind, target);
+            TScaleCanvas canvas(&surface);
+            canvas.InitForDevice(TCustomScaler::kScreenDevice);
+            canvas.SetPixelsPerMMX(1.0f);
+            canvas.SetPixelsPerMMY(1.0f);
+            picture.DrawExport(canvas);
+            surface.End();
+        }
+        EXPECT_EQ(behind.pixel(70, 100), green);
+        EXPECT_EQ(behind.pixel(130, 100), qRgb(0, 0, 255));
+    }
+    // Read back from the document's bytes, the same.
+    std::unique_ptr<TFigure> back = Loaded(Saved(picture));
+    const auto &copy = dynamic_cast<const TBild32 &>(*back);
+    EXPECT_EQ(qAlpha(copy.Bitmap().Upright().pixel(2, 2)), 0);
+    EXPECT_TRUE(ui.ui.Messages().isEmpty());
 }
 
 TEST(Bild, OlderPicturesConvertToBild32)
