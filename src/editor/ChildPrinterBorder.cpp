@@ -25,4 +25,10 @@ void SetQuery(QueryFunction query)
     Override() = std::move(query);
 }
 
+void FollowPrinter(QObject *window, std::function<void()> repaint)
+{
+    QObject::connect(&TPrinterSupport::Changes(), &TPrinterChanges::CurrentPrinterChanged, window,
+                     std::move(repaint));
+}
+
 } // namespace ChildPrinterBorder

@@ -138,6 +138,11 @@ TChild::TChild(std::unique_ptr<TDocument> document, QWidget *parent)
     connect(m_btnDelete, &QPushButton::clicked, this, [this] { DeleteDesign(); });
     connect(m_fieldPanel, &FieldListPanel::valueChanged, this, [this] { ReportModified(); });
     connect(m_view, &TMMWindow::ZoomChanged, this, [this] { RequestToolStateRefresh(); });
+    // Another printer (or its settings): the printable-area guide is drawn anew.
+    ChildPrinterBorder::FollowPrinter(this, [this] {
+        if (m_options.printerMarginsShown)
+            RepaintView();
+    });
 
     m_document->SetView(m_view);
     m_document->SetObserver(this);

@@ -57,12 +57,22 @@ TPrinterSupport &TPrinterSupport::ResetInstance(std::unique_ptr<TPrinterSource> 
 {
     auto &slot = InstanceSlot();
     slot = std::make_unique<TPrinterSupport>(std::move(source));
+    Q_EMIT Changes().CurrentPrinterChanged();
     return *slot;
+}
+
+TPrinterChanges &TPrinterSupport::Changes()
+{
+    // Never destroyed: windows may disconnect from it at program end.
+    static auto *changes = new TPrinterChanges;
+    return *changes;
 }
 
 TPrinterSupport::TPrinterSupport(std::unique_ptr<TPrinterSource> source, QObject *parent)
     : QObject(parent), m_source(std::move(source))
 {
+    connect(this, &TPrinterSupport::CurrentPrinterChanged, &Changes(),
+            &TPrinterChanges::CurrentPrinterChanged);
     BuildList();
     m_current = Count() - 1;
     for (int i = 0; i < Count() - 1; ++i) {
@@ -77,17 +87,33 @@ TPrinterSupport::~TPrinterSupport() = default;
 
 void TPrinterSupport::BuildList()
 {
+    std::vector<std::unique_ptr<TPrinter>> previous = std::move(m_printers);
     m_printers.clear();
     if (m_source) {
         for (auto &p : m_source->Printers()) {
-            if (p)
-                m_printers.push_back(std::move(p));
+            if (!p)
+                continue;
+            // A queue already known keeps its object: its device settings
+            // (paper, driver options chosen in its dialog) stay.
+            for (auto &old : previous) {
+                if (old && !old->IsBuiltInPdf() && old->DeviceName() == p->DeviceName()) {
+                    p = std::move(old);
+                    break;
+                }
+            }
+            m_printers.push_back(std::move(p));
         }
     }
     bool clash = false;
     for (const auto &p : m_printers)
         clash = clash || p->DeviceName() == kPdfName;
-    m_printers.push_back(std::make_unique<TPdfPrinter>(clash ? kPdfFileName : kPdfName));
+    const QString pdfName = clash ? kPdfFileName : kPdfName;
+    std::unique_ptr<TPrinter> pdf;
+    for (auto &old : previous) {
+        if (old && old->IsBuiltInPdf() && old->DeviceName() == pdfName)
+            pdf = std::move(old);
+    }
+    m_printers.push_back(pdf ? std::move(pdf) : std::make_unique<TPdfPrinter>(pdfName));
 }
 
 void TPrinterSupport::Refresh()
@@ -97,6 +123,7 @@ void TPrinterSupport::Refresh()
     const bool landscape = Current().Landscape();
     BuildList();
     int index = wasPdf ? Count() - 1 : IndexOf(previous);
+    const bool same = index >= 0 && Printer(index).DeviceName() == previous;
     if (index < 0) {
         index = Count() - 1;
         for (int i = 0; i < Count() - 1; ++i) {
@@ -107,6 +134,8 @@ void TPrinterSupport::Refresh()
         }
     }
     m_current = index;
+    if (same)
+        return;
     Current().SetLandscape(landscape);
     Q_EMIT CurrentPrinterChanged();
 }
@@ -284,6 +313,13 @@ void TPrinterSupport::NotifyChanged()
     Q_EMIT CurrentPrinterChanged();
 }
 
+QMarginsF TurnedForLandscape(const QMarginsF &m, int landscapeAngle)
+{
+    if (landscapeAngle == 270)
+        return QMarginsF(m.bottom(), m.left(), m.top(), m.right());
+    return QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+}
+
 // --- printers given by values ------------------------------------------------
 
 namespace {
@@ -309,14 +345,9 @@ TPrinterInfo TDescribedPrinter::Info() const
 
 QMarginsF TDescribedPrinter::NonPrintableMM(const QSizeF &, bool landscape) const
 {
-    const QMarginsF m = m_d.nonPrintableMM;
     if (!landscape)
-        return m;
-    // Turned by the landscape angle: 90 degrees brings the portrait's right
-    // edge to the top.
-    if (TPrinterSupport::LandscapeAngleOf(m_d.name) == 270)
-        return QMarginsF(m.bottom(), m.left(), m.top(), m.right());
-    return QMarginsF(m.top(), m.right(), m.bottom(), m.left());
+        return m_d.nonPrintableMM;
+    return TurnedForLandscape(m_d.nonPrintableMM, TPrinterSupport::LandscapeAngleOf(m_d.name));
 }
 
 std::unique_ptr<TPrinterDeviceSettings> TDescribedPrinter::SaveDeviceSettings() const

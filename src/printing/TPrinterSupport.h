@@ -66,6 +66,11 @@ struct TPageGeometry {
     double marginRightMM = 0, marginBottomMM = 0;
 };
 
+// A printer's non-printable border (left, top, right, bottom, in portrait)
+// as it lies on a landscape page: turned by the printer's landscape angle,
+// 90 degrees bringing the portrait's right edge to the top, 270 its left.
+QMarginsF TurnedForLandscape(const QMarginsF &portrait, int landscapeAngle);
+
 // A copy of a printer's device settings (page, orientation, resolution,
 // copies, driver options), restored when a dialog is cancelled.
 class TPrinterDeviceSettings {
@@ -182,6 +187,13 @@ private:
     QList<TPrinterDescription> m_printers;
 };
 
+// See TPrinterSupport::Changes.
+class TPrinterChanges : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void CurrentPrinterChanged();
+};
+
 class TPrinterSupport : public QObject {
     Q_OBJECT
 public:
@@ -201,8 +213,11 @@ public:
     explicit TPrinterSupport(std::unique_ptr<TPrinterSource> source, QObject *parent = nullptr);
     ~TPrinterSupport() override;
 
-    // Reads the installed printers again; the current printer stays when it
-    // is still there, else the default one (or "PDF").
+    // Reads the installed printers again (queues are added and removed while
+    // the program runs). Printers still there keep their objects and with
+    // them their device settings; the current printer stays when it is still
+    // there, else the default one (or "PDF") becomes current. Tells the
+    // listeners only when the current printer changed.
     void Refresh();
 
     // --- the list -----------------------------------------------------------
@@ -258,6 +273,10 @@ public:
 
     // A job on the current printer.
     std::unique_ptr<TPrintTarget> CreatePrintTarget() const;
+
+    // Relays CurrentPrinterChanged of whichever instance is in use: windows
+    // that outlive an instance (tests replace it) connect here.
+    static TPrinterChanges &Changes();
 
 Q_SIGNALS:
     // Another printer became current, or its device settings changed

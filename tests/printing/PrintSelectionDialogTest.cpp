@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -114,6 +115,44 @@ TEST_F(PrintSelectionDialog, PreviewMarksLabelsAndOptionsAreStored)
     EXPECT_TRUE(again.LandscapeBox()->isChecked());
     Settings().WriteBool(TPrinterSupport::OptionSection(QStringLiteral("PDF")), RegKey::UseBMPScanlines,
                          false);
+}
+
+TEST_F(PrintSelectionDialog, CancelPutsThePrinterAndItsSettingsBack)
+{
+    TPrinterDescription tinte, laser;
+    tinte.name = QStringLiteral("Tinte");
+    tinte.isDefault = true;
+    laser.name = QStringLiteral("Laser");
+    TPrinterSupport &ps =
+        TPrinterSupport::ResetInstance(std::make_unique<TListPrinterSource>(QList{tinte, laser}));
+    auto &current = static_cast<TDescribedPrinter &>(ps.Current());
+    current.SetDpi(1200); // chosen in its dialog earlier
+    current.SetLandscape(true);
+    {
+        TDlgDruckauswahl dialog({QStringLiteral("A")}, ThreeByFive(), false, nullptr);
+        // Sorted: Laser, PDF, Tinte. Away to the laser and back to "Tinte"
+        // resets Tinte's settings to the driver's.
+        dialog.PrinterList()->setCurrentIndex(0);
+        EXPECT_EQ(ps.DeviceName(), QStringLiteral("Laser"));
+        dialog.PrinterList()->setCurrentIndex(2);
+        EXPECT_EQ(ps.Dpi(), 600);
+        dialog.PrinterList()->setCurrentIndex(0);
+        dialog.CancelButton()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(ps.DeviceName(), QStringLiteral("Tinte"));
+    EXPECT_EQ(ps.Dpi(), 1200);
+    EXPECT_TRUE(ps.Current().Landscape());
+    {
+        // "Drucken" keeps the printer chosen.
+        TDlgDruckauswahl dialog({QStringLiteral("A")}, ThreeByFive(), false, nullptr);
+        dialog.PrinterList()->setCurrentIndex(0);
+        dialog.NextButton()->click();
+        dialog.NextButton()->click();
+        dialog.PrintButton()->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ps.DeviceName(), QStringLiteral("Laser"));
 }
 
 } // namespace

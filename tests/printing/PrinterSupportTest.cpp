@@ -198,3 +198,48 @@ TEST_F(PrinterSupport, RealMachineHasPdf)
     EXPECT_TRUE(ps.PrinterNames().contains(QStringLiteral("PDF")));
     EXPECT_TRUE(ps.Printer(ps.Count() - 1).IsBuiltInPdf());
 }
+
+namespace {
+
+// A source whose queues the test changes between two reads.
+class ChangingSource : public TPrinterSource {
+public:
+    explicit ChangingSource(QList<TPrinterDescription> *list) : m_list(list) {}
+    std::vector<std::unique_ptr<TPrinter>> Printers() override
+    {
+        return TListPrinterSource(*m_list).Printers();
+    }
+
+private:
+    QList<TPrinterDescription> *m_list;
+};
+
+} // namespace
+
+TEST_F(PrinterSupport, RefreshFollowsTheQueuesAndKeepsTheSettingsOfThoseStillThere)
+{
+    QList<TPrinterDescription> queues{Printer("Tinte", true), Printer("Laser")};
+    TPrinterSupport &ps = TPrinterSupport::ResetInstance(std::make_unique<ChangingSource>(&queues));
+    ps.SelectPrinter(QStringLiteral("Laser"));
+    static_cast<TDescribedPrinter &>(ps.Current()).SetDpi(1200); // chosen in its dialog
+    int changes = 0;
+    QObject::connect(&TPrinterSupport::Changes(), &TPrinterChanges::CurrentPrinterChanged, &ps,
+                     [&changes] { ++changes; });
+
+    // A queue added, another removed: the list follows, the current printer
+    // stays with its settings, and nobody is told of a change.
+    queues = {Printer("Laser"), Printer("Flur")};
+    ps.Refresh();
+    EXPECT_EQ(ps.PrinterNames(), (QStringList{"Laser", "Flur", "PDF"}));
+    EXPECT_EQ(ps.DeviceName(), QStringLiteral("Laser"));
+    EXPECT_EQ(ps.Dpi(), 1200);
+    EXPECT_EQ(changes, 0);
+
+    // The current queue removed: the default one (here none: "PDF") takes
+    // over, and the windows hear of it.
+    queues = {Printer("Flur")};
+    ps.Refresh();
+    EXPECT_EQ(ps.PrinterNames(), (QStringList{"Flur", "PDF"}));
+    EXPECT_TRUE(ps.CurrentIsPdf());
+    EXPECT_EQ(changes, 1);
+}

@@ -1,9 +1,11 @@
 // The job on a QPrinter, tried without a print server: a QPrinter writing
 // a PDF file runs the same job code as a CUPS queue (paper, orientation,
 // offsets from the printable area, copies, pages, abort).
+#include "printing/dialogs/CupsQueue.h"
 #include "printing/dialogs/TQtPrinter.h"
 
 #include <QFile>
+#include <QMap>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -182,4 +184,52 @@ TEST(QtPrinter, DeviceSettingsBordersAndJobsOfAPrinter)
     job->Painter()->drawRect(0, 0, 100, 100);
     ASSERT_TRUE(job->End());
     EXPECT_EQ(Facts(name).pages.size(), 1);
+}
+
+TEST(CupsJobOptions, LabelSheetsAreNeverSeveralPerPageNorScaled)
+{
+    const CupsQueue::Options page{{QStringLiteral("media"), QStringLiteral("A4")},
+                                  {QStringLiteral("sides"), QStringLiteral("one-sided")}};
+    // What the printer dialogs may have left on the device: pages per sheet,
+    // fitting, another paper, and a driver option that must pass.
+    const QStringList chosen{QStringLiteral("number-up"),
+                             QStringLiteral("2"),
+                             QStringLiteral("number-up-layout"),
+                             QStringLiteral("btlr"),
+                             QStringLiteral("fit-to-page"),
+                             QStringLiteral("true"),
+                             QStringLiteral("print-scaling"),
+                             QStringLiteral("fit"),
+                             QStringLiteral("scaling"),
+                             QStringLiteral("80"),
+                             QStringLiteral("media"),
+                             QStringLiteral("Letter"),
+                             QStringLiteral("ColorModel"),
+                             QStringLiteral("Gray")};
+    const CupsQueue::Options options = CupsQueue::SheetOptions(page, chosen);
+    QMap<QString, QStringList> byName;
+    for (const auto &[name, value] : options)
+        byName[name] << value;
+    EXPECT_EQ(byName.value(QStringLiteral("number-up")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(byName.value(QStringLiteral("print-scaling")), QStringList{QStringLiteral("none")});
+    EXPECT_EQ(byName.value(QStringLiteral("media")), QStringList{QStringLiteral("A4")});
+    EXPECT_EQ(byName.value(QStringLiteral("ColorModel")), QStringList{QStringLiteral("Gray")});
+    EXPECT_EQ(byName.value(QStringLiteral("sides")), QStringList{QStringLiteral("one-sided")});
+    for (const char *gone : {"number-up-layout", "fit-to-page", "scaling"})
+        EXPECT_FALSE(byName.contains(QString::fromLatin1(gone))) << gone;
+    // An odd list (a broken option pair) loses only the incomplete pair.
+    EXPECT_EQ(CupsQueue::SheetOptions({}, {QStringLiteral("ColorModel")}).size(), 2);
+}
+
+TEST(QtPrinter, LandscapeBorderTurnsWithTheLandscapeAngle)
+{
+    QTemporaryDir dir;
+    TQtPrinter printer(QPrinterInfo(),
+                       PdfPrinter(dir.filePath(QStringLiteral("x.pdf")), QMarginsF(4, 6, 7, 9)));
+    const QMarginsF landscape = printer.NonPrintableMM(QSizeF(100, 150), true);
+    // 90 degrees (the default): the portrait's right edge is the top.
+    EXPECT_NEAR(landscape.left(), 6, 0.1);
+    EXPECT_NEAR(landscape.top(), 7, 0.1);
+    EXPECT_NEAR(landscape.right(), 9, 0.1);
+    EXPECT_NEAR(landscape.bottom(), 4, 0.1);
 }

@@ -84,6 +84,8 @@ void PrintDocument(QWidget *mainWindow, TDocument &doc, bool separateAreas)
     TPrintRequest request;
     if (!AskRequest(mainWindow, doc, separateAreas, request))
         return;
+    // The job is named after the document, as the print queue shows it.
+    request.title = QFileInfo(doc.FileName()).fileName();
 
     TPrinterSupport &printers = TPrinterSupport::Instance();
     std::unique_ptr<TPrintTarget> target = printers.CreatePrintTarget();

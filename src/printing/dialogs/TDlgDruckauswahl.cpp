@@ -259,8 +259,13 @@ void TDlgDruckauswahl::Build(const TEtikett *stock)
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    // Printers: sorted names, the current one chosen.
+    // Printers: read anew (queues come and go while the program runs),
+    // sorted names, the current one chosen. The printer as it was, with its
+    // settings, comes back on "Abbrechen".
     TPrinterSupport &printers = TPrinterSupport::Instance();
+    printers.Refresh();
+    m_savedPrinter = printers.DeviceName();
+    m_savedSettings = printers.Current().SaveDeviceSettings();
     QStringList names = printers.PrinterNames();
     std::sort(names.begin(), names.end());
     m_printers->addItems(names);
@@ -394,6 +399,19 @@ void TDlgDruckauswahl::RefreshCorrection()
     m_corrY->setText(position.DescribeY());
 }
 
+void TDlgDruckauswahl::RestorePrinter()
+{
+    TPrinterSupport &ps = TPrinterSupport::Instance();
+    const int index = ps.IndexOf(m_savedPrinter);
+    if (index < 0)
+        return;
+    if (index != ps.CurrentIndex())
+        ps.SelectPrinter(index);
+    if (m_savedSettings)
+        ps.Current().RestoreDeviceSettings(*m_savedSettings);
+    ps.NotifyChanged();
+}
+
 void TDlgDruckauswahl::done(int result)
 {
     if (result == QDialog::Accepted) {
@@ -401,6 +419,8 @@ void TDlgDruckauswahl::done(int result)
             return;
         Settings().WriteBool(TPrinterSupport::OptionSection(TPrinterSupport::Instance().DeviceName()),
                              RegKey::UseBMPScanlines, m_model->BitmapsZeilenweise());
+    } else {
+        RestorePrinter();
     }
     QDialog::done(result);
 }

@@ -4,6 +4,9 @@
 // The pages show a TPrintSelectionModel, which holds every rule; the
 // request the engine prints comes from it.
 //
+// "Abbrechen" puts the printer that was current back, with the settings it
+// had (choosing a printer here resets the chosen one's settings).
+//
 // Remembered: "Drucker"/"Gedreht" (the landscape-turned option, read when
 // the dialog is made and stored when it goes) and, per printer,
 // "Druckoption\<name>"/"UseBMPScanlines" (stored on "Drucken").
@@ -22,6 +25,7 @@ class QRadioButton;
 class QSpinBox;
 class QStackedWidget;
 class TEtikett;
+class TPrinterDeviceSettings;
 class TSheetPreview;
 
 class TDlgDruckauswahl : public QDialog, public TLocalizerForm {
@@ -70,8 +74,11 @@ private:
     void SyncCount();
     void PrinterChosen(int index);
     void RefreshCorrection();
+    void RestorePrinter();
 
     std::unique_ptr<TPrintSelectionModel> m_model;
+    QString m_savedPrinter;
+    std::unique_ptr<TPrinterDeviceSettings> m_savedSettings;
     const TEtikett *m_stock = nullptr;
     bool m_syncing = false;
 

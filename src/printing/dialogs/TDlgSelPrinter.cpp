@@ -54,7 +54,9 @@ TDlgSelPrinter::TDlgSelPrinter(QWidget *parent) : QDialog(parent)
     layout->addLayout(angleRow);
     layout->addLayout(buttons);
 
+    // Queues come and go while the program runs: the list is read anew.
     TPrinterSupport &ps = TPrinterSupport::Instance();
+    ps.Refresh();
     m_list->addItems(ps.PrinterNames());
     m_list->setCurrentRow(ps.CurrentIndex());
     ShowAngle();

@@ -2,12 +2,19 @@
 
 #include "services/TLocalizer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <cmath>
 
 namespace {
+
+// The print engine's property with the driver options (name, value, ...)
+// the printer dialogs chose; Qt's CUPS support keeps it under this key.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 class TQtDeviceSettings : public TPrinterDeviceSettings {
 public:
@@ -88,23 +95,42 @@ int TQtPrinter::MaxCopies() const
 
 QMarginsF TQtPrinter::NonPrintableMM(const QSizeF &portraitSizeMM, bool landscape) const
 {
+    const QMarginsF portrait = PortraitBorderMM(portraitSizeMM);
+    return landscape ? TurnedForLandscape(portrait, TPrinterSupport::LandscapeAngleOf(DeviceName()))
+                     : portrait;
+}
+
+QMarginsF TQtPrinter::PortraitBorderMM(const QSizeF &portraitSizeMM) const
+{
     for (const Border &b : m_borders) {
-        if (b.size == portraitSizeMM && b.landscape == landscape)
+        if (b.size == portraitSizeMM)
             return b.margins;
     }
     QPrinter &p = Device();
     const QPageLayout saved = p.pageLayout();
+    p.setPageOrientation(QPageLayout::Portrait);
     p.setPageSize(StockPage(portraitSizeMM));
-    p.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QPageLayout layout = p.pageLayout();
     const QRectF paper = p.paperRect(QPrinter::Millimeter);
     const QRectF page = p.pageRect(QPrinter::Millimeter);
     p.setPageLayout(saved);
-    const QMarginsF margins(
-        std::max(0.0, page.left() - paper.left()), std::max(0.0, page.top() - paper.top()),
-        std::max(0.0, paper.right() - page.right()), std::max(0.0, paper.bottom() - page.bottom()));
+    QMarginsF margins;
+    if (p.outputFormat() == QPrinter::NativeFormat) {
+        // A queue: the area its driver can reach (the PPD's ImageableArea for
+        // this paper), not the page margins Qt lays over it (10 pt by default).
+        const QPageLayout reach(layout.pageSize(), QPageLayout::Portrait, layout.minimumMargins(),
+                                layout.units());
+        margins = reach.margins(QPageLayout::Millimeter);
+    } else {
+        // A file standing in for a queue: its page margins are its border.
+        margins = QMarginsF(page.left() - paper.left(), page.top() - paper.top(),
+                            paper.right() - page.right(), paper.bottom() - page.bottom());
+    }
+    margins = QMarginsF(std::max(0.0, margins.left()), std::max(0.0, margins.top()),
+                        std::max(0.0, margins.right()), std::max(0.0, margins.bottom()));
     if (m_borders.size() >= 16)
         m_borders.erase(m_borders.begin());
-    m_borders.push_back({portraitSizeMM, landscape, margins});
+    m_borders.push_back({portraitSizeMM, margins});
     return margins;
 }
 
@@ -197,6 +223,12 @@ int TQtPrintTarget::MaxCopies() const
     return m_printer.supportsMultipleCopies() ? 99 : 1;
 }
 
+bool TQtPrintTarget::ToQueue() const
+{
+    return m_printer.outputFormat() == QPrinter::NativeFormat && m_printer.outputFileName().isEmpty() &&
+           !m_printer.printerName().isEmpty();
+}
+
 bool TQtPrintTarget::Begin(const QString &title)
 {
     if (IsActive()) {
@@ -205,14 +237,51 @@ bool TQtPrintTarget::Begin(const QString &title)
     }
     m_error.clear();
     m_aborted = false;
+    m_title = title;
+    m_jobId = 0;
+    m_queue.clear();
+    m_spool.reset();
+    if (ToQueue()) {
+        // A queue gone or a server that does not answer: say so now, not
+        // after the whole job was drawn for nothing.
+        m_queue = m_printer.printerName();
+        const QString problem = CupsQueue::Problem(m_queue);
+        if (!problem.isEmpty()) {
+            m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBNOQUEUE"), {m_queue, problem});
+            m_queue.clear();
+            return false;
+        }
+        // The job is written to a file of ours and submitted by us (End),
+        // so the server's answer is read.
+        m_spool =
+            std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("ravelin-XXXXXX.job")));
+        if (!m_spool->open()) {
+            m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBOPENFAILED"), {m_queue});
+            m_spool.reset();
+            m_queue.clear();
+            return false;
+        }
+        m_spool->close();
+        m_printer.setOutputFileName(m_spool->fileName());
+    }
     m_printer.setDocName(title);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(&m_printer)) {
         m_painter.reset();
         m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBOPENFAILED"), {m_printer.printerName()});
+        LeaveSpool();
         return false;
     }
     return true;
+}
+
+void TQtPrintTarget::LeaveSpool()
+{
+    if (m_queue.isEmpty())
+        return;
+    m_printer.setOutputFileName(QString());
+    m_spool.reset();
+    m_queue.clear();
 }
 
 bool TQtPrintTarget::IsActive() const
@@ -245,6 +314,44 @@ bool TQtPrintTarget::NewPage()
     return IsActive() && m_printer.newPage();
 }
 
+CupsQueue::Options TQtPrintTarget::PageOptions() const
+{
+    CupsQueue::Options options;
+    const QPageLayout layout = m_printer.pageLayout();
+    options.append({QStringLiteral("media"), layout.pageSize().key()});
+    const int copies = m_printer.copyCount();
+    if (copies > 1) {
+        options.append({QStringLiteral("copies"), QString::number(copies)});
+        if (m_printer.collateCopies())
+            options.append({QStringLiteral("Collate"), QStringLiteral("True")});
+    }
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    QString sides = QStringLiteral("one-sided");
+    switch (m_printer.duplex()) {
+    case QPrinter::DuplexNone:
+        break;
+    case QPrinter::DuplexAuto:
+        sides = landscape ? QStringLiteral("two-sided-short-edge") : QStringLiteral("two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        sides = QStringLiteral("two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        sides = QStringLiteral("two-sided-short-edge");
+        break;
+    }
+    options.append({QStringLiteral("sides"), sides});
+    if (landscape)
+        options.append({QStringLiteral("landscape"), QString()});
+    return options;
+}
+
+QStringList TQtPrintTarget::DriverOptions() const
+{
+    const QStringList list = m_printer.printEngine()->property(kCupsOptions).toStringList();
+    return list.size() % 2 == 0 ? list : list.mid(0, list.size() - 1);
+}
+
 bool TQtPrintTarget::End(QString *errorText)
 {
     if (!IsActive()) {
@@ -257,9 +364,24 @@ bool TQtPrintTarget::End(QString *errorText)
     }
     const bool ended = m_painter->end();
     m_painter.reset();
-    const bool ok = ended && m_printer.printerState() != QPrinter::Error;
+    bool ok = ended && m_printer.printerState() != QPrinter::Error;
     if (!ok)
         m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBFAILED"), {m_printer.printerName()});
+    if (!m_queue.isEmpty()) {
+        const QString queue = m_queue;
+        const QString fileName = m_spool->fileName();
+        const CupsQueue::Options options = CupsQueue::SheetOptions(PageOptions(), DriverOptions());
+        m_printer.setOutputFileName(QString());
+        if (ok) {
+            QString reason;
+            m_jobId = CupsQueue::Submit(queue, fileName, m_title, options, &reason);
+            if (m_jobId <= 0) {
+                ok = false;
+                m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBNOTSENT"), {queue, reason});
+            }
+        }
+        LeaveSpool();
+    }
     if (errorText)
         *errorText = ok ? QString() : m_error;
     return ok;
@@ -273,10 +395,13 @@ void TQtPrintTarget::Abort()
         m_painter->end();
         // Printing to a file, the half-written file would look like a
         // finished one.
-        if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
+        if (m_queue.isEmpty() && m_printer.outputFormat() == QPrinter::PdfFormat &&
+            !m_printer.outputFileName().isEmpty())
             QFile::remove(m_printer.outputFileName());
     }
     m_painter.reset();
+    // A job for a queue was never submitted: its file just goes.
+    LeaveSpool();
 }
 
 // --- the source ----------------------------------------------------------------

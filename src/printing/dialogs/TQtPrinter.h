@@ -3,12 +3,14 @@
 // source registered by InstallPrinterSupport, one printer per QPrinterInfo,
 // and its job on a QPrinter.
 #include "printing/TPrinterSupport.h"
+#include "printing/dialogs/CupsQueue.h"
 
 #include <QPrinterInfo>
 #include <memory>
 #include <vector>
 
 class QPrinter;
+class QTemporaryFile;
 
 class TQtPrinter : public TPrinter {
 public:
@@ -48,18 +50,24 @@ public:
 private:
     QPrinterInfo m_info;
     mutable std::unique_ptr<QPrinter> m_printer;
-    // Borders per paper and orientation: asking the driver is slow, and the
+    // The border of a paper in portrait, as the queue reports it.
+    QMarginsF PortraitBorderMM(const QSizeF &portraitSizeMM) const;
+
+    // Borders per paper (portrait): asking the driver is slow, and the
     // editor asks on every repaint.
     struct Border {
         QSizeF size;
-        bool landscape;
         QMarginsF margins;
     };
     mutable std::vector<Border> m_borders;
 };
 
 // A job on a QPrinter: fullPage off, offsets from the printable area's
-// corner, the driver's copies.
+// corner, the driver's copies. On a CUPS queue the queue is checked before
+// the job starts, the pages are written to a file of the job's own and End
+// submits it through libcups under the job's title, with the options of a
+// label sheet (never several pages on a sheet, never scaled): a refused or
+// lost job is an error, not a silent success.
 class TQtPrintTarget : public TPrintTarget {
 public:
     // printer is not owned and must outlive the job.
@@ -86,12 +94,24 @@ public:
     QString ErrorText() const override { return m_error; }
 
     QPrinter &Device() { return m_printer; }
+    // The server's id of the submitted job; 0 before, or for a file.
+    int JobId() const { return m_jobId; }
 
 private:
+    bool ToQueue() const;
+    void LeaveSpool();
+    CupsQueue::Options PageOptions() const;
+    QStringList DriverOptions() const;
+
     QPrinter &m_printer;
     std::unique_ptr<QPainter> m_painter;
     bool m_aborted = false;
     QString m_error;
+    QString m_title;
+    // While a job for a queue runs: the queue and the job's file.
+    QString m_queue;
+    std::unique_ptr<QTemporaryFile> m_spool;
+    int m_jobId = 0;
 };
 
 // The source of the installed printers: QPrinterInfo::availablePrinters().

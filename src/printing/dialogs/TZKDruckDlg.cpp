@@ -141,8 +141,10 @@ void TZKDruckDlg::Build(bool ring)
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(m_buttons);
 
-    // The printer as it was: cancel puts it back.
+    // Queues come and go while the program runs: the list is read anew.
     TPrinterSupport &ps = TPrinterSupport::Instance();
+    ps.Refresh();
+    // The printer as it was: cancel puts it back.
     m_savedPrinter = ps.CurrentIndex();
     m_savedSettings = ps.Current().SaveDeviceSettings();
 
