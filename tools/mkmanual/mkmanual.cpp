@@ -4,12 +4,15 @@
 // build, so a broken manual never ships.
 //
 //   mkmanual MANUAL.md OUT.pdf
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -24,8 +27,8 @@ namespace {
 
 // Pictures wider or higher than this (in the layout's pixels of 1/96 inch)
 // are shrunk to fit the text column of an A4 page with its margins.
-constexpr double kMaxImageWidth = 620.0;
-constexpr double kMaxImageHeight = 760.0;
+constexpr double kMaxImageWidth = 640.0;
+constexpr double kMaxImageHeight = 820.0;
 
 int Fail(const QString &message)
 {
@@ -106,6 +109,48 @@ void SpaceTables(QTextFrame *frame)
     }
 }
 
+// Lays the document out on A4 pages with 20 mm margins and paints page by
+// page, with the page number under the text. Painting ourselves (rather
+// than QTextDocument::print) lets the painter keep the screenshots
+// lossless: the PDF stores them compressed without JPEG's smudges.
+bool WritePdf(QTextDocument &doc, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(QStringLiteral("Ravelin – Anleitung"));
+    writer.setCreator(QStringLiteral("Ravelin"));
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // Fonts and pictures are measured on the PDF's own resolution.
+    doc.documentLayout()->setPaintDevice(&writer);
+    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
+    const QFont numberFont(doc.defaultFont().family(), 9);
+    const int footer = QFontMetrics(numberFont, &writer).height() * 2;
+    const QSizeF body(area.width(), area.height() - footer);
+    doc.setPageSize(body);
+
+    const int pages = doc.pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0 && !writer.newPage())
+            return false;
+        painter.save();
+        painter.translate(0, -page * body.height());
+        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
+        painter.restore();
+        painter.setFont(numberFont);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(0, body.height(), body.width(), footer), Qt::AlignRight | Qt::AlignBottom,
+                         QString::number(page + 1));
+    }
+    return painter.end();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -134,17 +179,8 @@ int main(int argc, char **argv)
     // Written beside the target first, so an interrupted build leaves no
     // half manual under the real name.
     const QString partial = args[2] + QStringLiteral(".part");
-    {
-        QPdfWriter writer(partial);
-        writer.setTitle(QStringLiteral("Ravelin – Anleitung"));
-        writer.setCreator(QStringLiteral("Ravelin"));
-        writer.setResolution(300);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        // Without a page size of its own the document is paginated by print(),
-        // which adds margins and numbers the pages.
-        doc.print(&writer);
-    }
+    if (!WritePdf(doc, partial))
+        return Fail(QStringLiteral("%1 kann nicht geschrieben werden").arg(partial));
     QFile::remove(args[2]);
     if (!QFile::rename(partial, args[2]))
         return Fail(QStringLiteral("%1 kann nicht geschrieben werden").arg(args[2]));
