@@ -1,5 +1,6 @@
 // The GUI program.
 #include "core/Version.h"
+#include "editor/MasterIcons.h"
 #include "editor/TMaster.h"
 #include "editor/TRavelinApplication.h"
 #include "printing/dialogs/PrintCommand.h"
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
     TRavelinApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmark"));
     QApplication::setApplicationName(QStringLiteral("Ravelin"));
+    // Sharp OK and Abbrechen pictures at every screen scale.
+    MasterIcons::InstallDialogButtonIcons();
 
     // The localiser comes first, before any window is made.
     TLocalizer localizer(app.arguments().mid(1));

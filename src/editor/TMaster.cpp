@@ -1603,12 +1603,11 @@ void TMaster::Localize()
     // caption before its name ("Ravelin - [Datei1.rvn]"), which then showed
     // the program's name twice.
     setWindowTitle(Text(kCaptionKey));
-    Action(QStringLiteral("cmdFett"))
-        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Bold))));
-    Action(QStringLiteral("cmdKursiv"))
-        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Italic))));
-    Action(QStringLiteral("cmdUnterstrichen"))
-        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Underline))));
+    // The bold, italic and underline pictures: the localiser's glyphs drawn
+    // as SVG, sharp at every screen scale.
+    Action(QStringLiteral("cmdFett"))->setIcon(MasterIcons::Icon(QStringLiteral("fett")));
+    Action(QStringLiteral("cmdKursiv"))->setIcon(MasterIcons::Icon(QStringLiteral("kursiv")));
+    Action(QStringLiteral("cmdUnterstrichen"))->setIcon(MasterIcons::Icon(QStringLiteral("unterstrichen")));
     for (int i = 0; i < TLocalizer::LanguageCount; ++i)
         Action(QStringLiteral("cmdSprache%1").arg(i))->setChecked(i == Localizer().CurrentLanguage());
     UpdateGridMenu();

@@ -1,7 +1,10 @@
 #include "editor/ToolbarColorButton.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOption>
 
 TToolbarColorButton::TToolbarColorButton(const QString &glyph, TColor color, QWidget *parent)
     : QToolButton(parent), m_glyph(glyph), m_color(color)
@@ -17,26 +20,65 @@ void TToolbarColorButton::SetColor(TColor color)
     setIcon(MakeIcon(m_glyph, m_color));
 }
 
+namespace {
+
+// Paints the glyph and the colour bar on the 16 x 16 layout of the tool bar,
+// scaled to the size asked for, so the button stays sharp on scaled screens.
+class TColorIconEngine : public QIconEngine {
+public:
+    TColorIconEngine(const QString &glyph, TColor color) : m_glyph(glyph), m_color(color) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        painter->save();
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        QFont f = painter->font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        painter->setFont(f);
+        painter->setPen(Qt::black);
+        painter->drawText(QRectF(0, 0, 16, 11), Qt::AlignCenter, m_glyph);
+        const QRectF bar(1, 12, 14, 4);
+        if (m_color.IsNone()) {
+            painter->fillRect(bar, Qt::white);
+            painter->setPen(QPen(Qt::red, 1));
+            painter->drawLine(bar.topLeft(), bar.bottomRight());
+        } else {
+            painter->fillRect(bar, m_color.ToQColor());
+        }
+        painter->setPen(QPen(Qt::gray, 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(bar.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        p.end();
+        // Greyed out like any other icon of a disabled button.
+        if (mode == QIcon::Disabled && QApplication::instance()) {
+            QStyleOption option;
+            return QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        }
+        return pm;
+    }
+
+    QIconEngine *clone() const override { return new TColorIconEngine(m_glyph, m_color); }
+
+private:
+    QString m_glyph;
+    TColor m_color;
+};
+
+} // namespace
+
 QIcon TToolbarColorButton::MakeIcon(const QString &glyph, TColor color)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, 16, 11), Qt::AlignCenter, glyph);
-    const QRect bar(1, 12, 14, 4);
-    if (color.IsNone()) {
-        p.fillRect(bar, Qt::white);
-        p.setPen(Qt::red);
-        p.drawLine(bar.topLeft(), bar.bottomRight());
-    } else {
-        p.fillRect(bar, color.ToQColor());
-    }
-    p.setPen(Qt::gray);
-    p.drawRect(bar.adjusted(0, 0, -1, -1));
-    return QIcon(pm);
+    return QIcon(new TColorIconEngine(glyph, color));
 }

@@ -1,11 +1,13 @@
 #include "editor/TrackerCursors.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QtMath>
+#include <algorithm>
 
 namespace TrackerCursors {
 
@@ -63,10 +65,14 @@ QPainterPath RotationArrow()
     return path;
 }
 
-QPixmap Draw(int number)
+// The shapes are laid out on the 32 x 32 grid and painted scaled, so a
+// doubled screen gets twice the pixels rather than an enlarged picture.
+QPixmap Draw(int number, qreal dpr)
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    const int side = qCeil(kSize * dpr);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    image.setDevicePixelRatio(dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     if (number == kRotate || (number >= kRotateStep15 && number <= kRotateStepFine)) {
@@ -110,22 +116,30 @@ bool Known(int number)
     return (number >= kRotate && number <= kRotateStepFine) || (number >= kPoint && number <= kSizeUpRight);
 }
 
-QPixmap Pixmap(int number)
+QPixmap Pixmap(int number, qreal devicePixelRatio)
 {
     if (!Known(number))
         return {};
-    static QHash<int, QPixmap> cache;
-    auto it = cache.find(number);
+    const qreal dpr = std::clamp(devicePixelRatio, 1.0, 8.0);
+    static QHash<QPair<int, qreal>, QPixmap> cache;
+    const QPair<int, qreal> key(number, dpr);
+    auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(number, Draw(number));
+        it = cache.insert(key, Draw(number, dpr));
     return *it;
+}
+
+QCursor Cursor(int number, qreal devicePixelRatio)
+{
+    if (!Known(number))
+        return QCursor(Qt::ArrowCursor);
+    // The hot spot is given in device-independent pixels.
+    return QCursor(Pixmap(number, devicePixelRatio), kHot, kHot);
 }
 
 QCursor Cursor(int number)
 {
-    if (!Known(number))
-        return QCursor(Qt::ArrowCursor);
-    return QCursor(Pixmap(number), kHot, kHot);
+    return Cursor(number, qApp ? qApp->devicePixelRatio() : 1.0);
 }
 
 } // namespace TrackerCursors

@@ -22,10 +22,14 @@ constexpr int kSizeUpRight = 214;
 
 // Whether the number is one of the cursors above.
 bool Known(int number);
-// The cursor (built once per number); an unknown number gives the arrow.
+// The cursor (built once per number and scale), drawn for the screens'
+// highest device pixel ratio; an unknown number gives the arrow.
 QCursor Cursor(int number);
-// The cursor's picture (32 x 32, transparent around the shape); null for
-// an unknown number.
-QPixmap Pixmap(int number);
+QCursor Cursor(int number, qreal devicePixelRatio);
+// The cursor's picture: 32 x 32 device-independent pixels, transparent
+// around the shape, drawn at devicePixelRatio (a 64 x 64 pixmap of ratio 2
+// for a doubled screen), so it stays sharp on scaled screens; null for an
+// unknown number.
+QPixmap Pixmap(int number, qreal devicePixelRatio = 1.0);
 
 } // namespace TrackerCursors
