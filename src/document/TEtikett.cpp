@@ -6,11 +6,10 @@
 #include "document/CommaText.h"
 #include "geometry/Surface.h"
 #include "geometry/TScaleCanvas.h"
-#include "services/FormatString.h"
 #include "services/SettingsNames.h"
+#include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -173,7 +172,9 @@ QString TEtikett::DisplayName() const
 {
     const float w = m_landscape ? m_labelHeight : m_labelWidth;
     const float h = m_landscape ? m_labelWidth : m_labelHeight;
-    return FormatString(QStringLiteral("%s (%.2f x %.2fmm)"), {m_name, w, h}).value_or(m_name);
+    const TLocalizer &loc = Localizer();
+    return m_name + QStringLiteral(" (") + loc.FormatDecimal(double(w), 2) + QStringLiteral(" x ") +
+           loc.FormatDecimal(double(h), 2) + QStringLiteral("mm)");
 }
 
 bool TEtikett::GeometryValid() const
@@ -455,7 +456,7 @@ std::vector<TEtikettEntry> BuiltIn()
     struct Row {
         const char *id;
         const char *name;
-        const char *format;
+        const char *format; // nullptr: the size
         float w, h;
         int across, down;
         float left, top, gapX, gapY;
@@ -470,9 +471,8 @@ std::vector<TEtikettEntry> BuiltIn()
         {"12", "QM-5105 CD Fotoringetikett", "xxx", 210, 297, 1, 1, 0, 0, 0, 0, false, false},
         {"12", "QM-5111 CD Tasche", "xxx", 210, 297, 1, 1, 0, 0, 0, 0, false, false},
         {"12", "QM-5103 CD Miniringetikett", "QM-5103EX", 40, 40, 4, 5, 10, 18.5f, 10, 15, false, false},
-        {"5", "QM-5106 Quillmark Disketten Etiketten", "70,0 x 50,8 mm", 70, 50.8f, 3, 5, 0, 20, 0, 0, false,
-         false},
-        {"14", "DIN A4 Blatt", "210,0 x 297,0 mm", 210, 297, 1, 1, 0, 0, 0, 0, false, false},
+        {"5", "QM-5106 Quillmark Disketten Etiketten", nullptr, 70, 50.8f, 3, 5, 0, 20, 0, 0, false, false},
+        {"14", "DIN A4 Blatt", nullptr, 210, 297, 1, 1, 0, 0, 0, 0, false, false},
     };
     std::vector<TEtikettEntry> out;
     for (const Row &r : kRows) {
@@ -480,7 +480,8 @@ std::vector<TEtikettEntry> BuiltIn()
         e.id = QString::fromLatin1(r.id);
         TEtikett &s = e.stock;
         s.SetName(QString::fromUtf8(r.name));
-        s.SetFormatText(QString::fromUtf8(r.format));
+        // Stocks named by their size say it as the stock list does.
+        s.SetFormatText(r.format ? QString::fromUtf8(r.format) : SizeText(r.w, r.h));
         s.SetLabelWidth(r.w);
         s.SetLabelHeight(r.h);
         s.SetAcross(r.across);
@@ -547,11 +548,16 @@ bool IsUserId(const QString &id)
     return n && *n >= kFirstUserId;
 }
 
+QString SizeText(float width, float height)
+{
+    const TLocalizer &loc = Localizer();
+    return loc.FormatDecimal(double(width), 1) + QStringLiteral(" x ") +
+           loc.FormatDecimal(double(height), 1) + QStringLiteral(" mm");
+}
+
 QString UserFormatText(float width, float height)
 {
-    const QLocale locale;
-    return locale.toString(double(width), 'f', 1) + QStringLiteral(" x ") +
-           locale.toString(double(height), 'f', 1) + QStringLiteral(" mm");
+    return SizeText(width, height);
 }
 
 } // namespace EtikettKatalog

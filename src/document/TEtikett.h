@@ -194,7 +194,10 @@ int NewUserId(const QStringList &ids);
 // Whether an entry with this id may be changed or deleted (a number of at
 // least kFirstUserId).
 bool IsUserId(const QString &id);
-// The format text of a user stock: "w x h mm" with one decimal each in the
-// locale's form.
+// The size of a label as the stock list shows it and as built-in and user
+// stocks name their format: "70,0 x 50,8 mm", one decimal each, with the
+// decimal separator of the active language.
+QString SizeText(float width, float height);
+// The format text of a user stock: SizeText.
 QString UserFormatText(float width, float height);
 } // namespace EtikettKatalog

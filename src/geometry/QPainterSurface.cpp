@@ -212,6 +212,10 @@ void QPainterSurface::Init(std::optional<SurfaceTarget> target)
     m_painter->resetTransform();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Pictures go into PDF files pixel for pixel: the off-screen ring
+    // sheet, gradients and picture fills are exact copies of their pixels,
+    // and a JPEG would turn white into 254 and ring round every edge.
+    m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
     m_painter->setClipping(false);
     m_painter->setBackgroundMode(Qt::TransparentMode);
 }
@@ -1022,9 +1026,14 @@ void QPainterSurface::StretchImage(const TRect &dest, const QImage &image, const
     m_painter->setCompositionMode(m_raster ? CopyModeComposition(GetCopyMode())
                                            : QPainter::CompositionMode_SourceOver);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, GetStretchMode() == StretchMode::Halftone);
-    m_painter->drawImage(QRectF(d), src, from);
+    DrawImage(QRectF(d), src, from);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void QPainterSurface::DrawImage(const QRectF &target, const QImage &image, const QRectF &source)
+{
+    m_painter->drawImage(target, image, source);
 }
 
 bool QPainterSurface::DirectStretch(const QRect &dest, const QImage &image, const QRect &source)

@@ -71,6 +71,13 @@ public:
 
     void StretchImage(const TRect &dest, const QImage &image, const QRect &source) override;
 
+protected:
+    // The one place where pictures reach the painter: source (in the
+    // image's pixels) stretched into target (device pixels). A subclass for
+    // a device that drops the painter's clip notes here what each picture
+    // was clipped to.
+    virtual void DrawImage(const QRectF &target, const QImage &image, const QRectF &source);
+
 private:
     void Init(std::optional<SurfaceTarget> target);
     bool Ready() const;

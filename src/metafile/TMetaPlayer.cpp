@@ -4,6 +4,7 @@
 
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -836,6 +837,18 @@ void TMetaPlayer::AbortPath()
 
 Region TMetaPlayer::RegionOfRects(std::span<const TRect> rects) const
 {
+    if (Unturned() && rects.size() > 1) {
+        // Rows of a region record: one pixel region, not a union of paths
+        // per row.
+        QRegion pixels;
+        for (const TRect &r : rects) {
+            const FloatBox b = DeviceBox(m_mapping, r.left, r.top, r.right, r.bottom);
+            const TRect d(RoundClamp(b.left), RoundClamp(b.top), RoundClamp(b.right), RoundClamp(b.bottom));
+            if (!d.IsEmpty())
+                pixels += d.ToQRect();
+        }
+        return Bounded(Region::FromQRegion(pixels));
+    }
     Region out;
     for (const TRect &r : rects) {
         Region one;

@@ -22,6 +22,9 @@ struct TMetaObject {
     TBrush brush;
     LogFont font;
     Region region;
+    // The region came from a region record (bitmaps hold a Region slot only
+    // to keep the numbering).
+    bool hasRegion = false;
 };
 
 class TMetaPlayer {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QSaveFile>
 #include <algorithm>
 #include <climits>
@@ -281,10 +282,9 @@ void TWMFRecorder::UseFont(const LogFont &font)
 void TWMFRecorder::SyncCommon()
 {
     const SurfaceState &s = State();
-    std::optional<TRect> want;
-    if (s.clip)
-        want = s.clip->Bounds();
-    if (want != m_emitted.clip) {
+    const std::optional<Region> &want = s.clip;
+    const bool same = want ? m_emitted.clip && m_emitted.clip->Path() == want->Path() : !m_emitted.clip;
+    if (!same) {
         if (m_emitted.clipped) {
             Emit(RecordBuilder(META_RESTOREDC).i16(-1).Finish());
             // The saved state comes back: its objects are selected again and
@@ -308,13 +308,8 @@ void TWMFRecorder::SyncCommon()
         if (want) {
             Emit(RecordBuilder(META_SAVEDC).Finish());
             m_emitted.savedSlots = {m_emitted.pen, m_emitted.brush, m_emitted.font};
-            Emit(RecordBuilder(META_INTERSECTCLIPRECT)
-                     .i16(want->bottom)
-                     .i16(want->right)
-                     .i16(want->top)
-                     .i16(want->left)
-                     .Finish());
             m_emitted.clipped = true;
+            EmitClip(*want);
         }
         m_emitted.clip = want;
     }
@@ -326,6 +321,63 @@ void TWMFRecorder::SyncCommon()
         Emit(RecordBuilder(META_SETPOLYFILLMODE).u16(static_cast<uint16_t>(s.fillMode)).u16(0).Finish());
         m_emitted.fillMode = s.fillMode;
     }
+}
+
+void TWMFRecorder::EmitClip(const Region &clip)
+{
+    const TRect bounds = clip.Bounds();
+    const QRegion rows = clip.ToQRegion();
+    // The region's rectangles come in bands of equal top and bottom, sorted
+    // by top and, within a band, by left: the scans of a region object.
+    struct Scan {
+        int top, bottom;
+        std::vector<std::pair<int, int>> spans;
+    };
+    std::vector<Scan> scans;
+    std::size_t words = 0;
+    bool fits = rows.rectCount() > 1;
+    for (const QRect &r : rows) {
+        if (!fits)
+            break;
+        const int top = r.top(), bottom = r.top() + r.height();
+        if (scans.empty() || scans.back().top != top || scans.back().bottom != bottom) {
+            scans.push_back({top, bottom, {}});
+            words += 4;
+        }
+        scans.back().spans.emplace_back(r.left(), r.left() + r.width());
+        words += 2;
+        // A record's scan count and spans per scan are 16-bit, its
+        // coordinates too; a region beyond that is clipped to its bounds.
+        fits = scans.size() < 32768 && scans.back().spans.size() < 16384 && top >= -32768 &&
+               bottom <= 32767 && r.left() >= -32768 && r.left() + r.width() <= 32767;
+    }
+    if (fits && !scans.empty()) {
+        std::size_t maxScan = 0;
+        for (const Scan &scan : scans)
+            maxScan = std::max(maxScan, scan.spans.size() * 2);
+        RecordBuilder r(META_CREATEREGION);
+        r.u16(0).u16(6).u32(0); // next in chain, object type (region), object count
+        r.i16(int(std::min<std::size_t>(22 + words * 2, 32767))); // region size in bytes
+        r.u16(static_cast<uint16_t>(scans.size())).u16(static_cast<uint16_t>(maxScan));
+        r.i16(bounds.left).i16(bounds.top).i16(bounds.right).i16(bounds.bottom);
+        for (const Scan &scan : scans) {
+            const auto count = static_cast<uint16_t>(scan.spans.size() * 2);
+            r.u16(count).i16(scan.top).i16(scan.bottom);
+            for (const auto &[left, right] : scan.spans)
+                r.i16(left).i16(right);
+            r.u16(count);
+        }
+        const int slot = AllocSlot();
+        Emit(r.Finish());
+        Emit(RecordBuilder(META_SELECTCLIPREGION).u16(static_cast<uint16_t>(slot)).Finish());
+        DeleteSlot(slot);
+    }
+    Emit(RecordBuilder(META_INTERSECTCLIPRECT)
+             .i16(bounds.bottom)
+             .i16(bounds.right)
+             .i16(bounds.top)
+             .i16(bounds.left)
+             .Finish());
 }
 
 void TWMFRecorder::SyncShape()

@@ -11,8 +11,11 @@
 // - Text goes out as extended text output with the advance of every
 //   character, so other players place the characters where we do. Strings
 //   are Windows-1252 (the font's character set is ANSI).
-// - Rectangular clips become SaveDC, IntersectClipRect and RestoreDC; other
-//   clips are clipped to their bounds.
+// - Clips become SaveDC, the clip and RestoreDC. A rectangle is an
+//   IntersectClipRect; any other outline (an ellipse, a turned rectangle) is
+//   a region object of its pixel rows selected with SelectClipRgn, then
+//   IntersectClipRect with its bounds, which leaves the region as it is but
+//   makes players that only pass on rectangle clips take it up.
 // - Pictures become StretchDIB records with a 24-bit DIB (transparent pixels
 //   on white).
 // - Coordinates outside the 16-bit range saturate.
@@ -105,7 +108,7 @@ private:
         std::optional<QPoint> position;
         bool clipped = false;        // a SaveDC with a clip is outstanding
         std::vector<int> savedSlots; // the objects that SaveDC's state selects
-        std::optional<TRect> clip;
+        std::optional<Region> clip;
     };
 
     void Emit(const QByteArray &record);
@@ -125,6 +128,8 @@ private:
     // Everything a shape needs: pen and brush too.
     void SyncShape();
     void SyncPosition(QPoint p);
+    // The clip of the state as records (inside the SaveDC).
+    void EmitClip(const Region &clip);
     void Note(const TRect &r);
     void Note(std::span<const QPoint> points);
     void NotePen(std::span<const QPoint> points);

@@ -62,6 +62,9 @@ public:
 private:
     static QPoint XY(const wmf::RecordView &r, size_t at) { return {r.i16(at), r.i16(at + 1)}; }
     bool Points(const wmf::RecordView &r, size_t at, size_t count, std::vector<QPoint> &out) const;
+    // The rows of a region record (logical rectangles); false for a record
+    // whose scans do not fit its size.
+    static bool RegionRows(const wmf::RecordView &r, std::vector<TRect> &out);
     void SetMapping(const TMetaMapping &changed) { m_player.ChangeMapping(changed); }
     QImage Dib(const wmf::RecordView &r, size_t word, uint16_t usage, PackedDibInfo &info) const;
     bool StretchDib(const wmf::RecordView &r, bool withUsage, bool scaled);
@@ -77,6 +80,30 @@ bool WmfPlayback::Points(const wmf::RecordView &r, size_t at, size_t count, std:
     out.resize(count);
     for (size_t i = 0; i < count; ++i)
         out[i] = QPoint(r.i16(at + 2 * i), r.i16(at + 2 * i + 1));
+    return true;
+}
+
+bool WmfPlayback::RegionRows(const wmf::RecordView &r, std::vector<TRect> &out)
+{
+    // Next in chain, object type, object count (2 words), region size, scan
+    // count, largest scan, bounds (4 words), then the scans: count of
+    // x coordinates, top, bottom, left and right pairs, count again.
+    constexpr size_t kScanCount = 5, kFirstScan = 11;
+    if (!r.has(kScanCount))
+        return false;
+    const size_t scans = r.u16(kScanCount);
+    size_t at = kFirstScan;
+    for (size_t i = 0; i < scans; ++i) {
+        if (!r.has(at, 3))
+            return false;
+        const size_t count = r.u16(at);
+        if (count % 2 || !r.has(at + 3, count + 1) || r.u16(at + 3 + count) != count)
+            return false;
+        const int top = r.i16(at + 1), bottom = r.i16(at + 2);
+        for (size_t k = 0; k < count; k += 2)
+            out.emplace_back(r.i16(at + 3 + k), top, r.i16(at + 4 + k), bottom);
+        at += 4 + count;
+    }
     return true;
 }
 
@@ -377,12 +404,30 @@ bool WmfPlayback::Play(const wmf::RecordView &r)
         break;
     }
     case META_CREATEBITMAPINDIRECT:
-    case META_CREATEBITMAP:
-    case META_CREATEREGION: {
+    case META_CREATEBITMAP: {
         // Kept only so the object numbers stay in step.
         TMetaObject o;
         o.type = TMetaObject::Type::Region;
         m_player.AddObject(o);
+        break;
+    }
+    case META_CREATEREGION: {
+        TMetaObject o;
+        o.type = TMetaObject::Type::Region;
+        std::vector<TRect> rows;
+        if (RegionRows(r, rows)) {
+            o.region = m_player.RegionOfRects(rows);
+            o.hasRegion = true;
+        }
+        m_player.AddObject(o);
+        break;
+    }
+    case META_SELECTCLIPREGION: {
+        if (!need(1))
+            return false;
+        const TMetaObject *o = m_player.ObjectAt(r.u16(RegionParams::Region));
+        if (o && o->type == TMetaObject::Type::Region && o->hasRegion)
+            m_player.CombineClip(o->region, 5);
         break;
     }
     case META_POLYGON:

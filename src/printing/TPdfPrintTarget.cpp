@@ -97,6 +97,8 @@ bool TPdfPrintTarget::Begin(const QString &title)
         Close();
         return false;
     }
+    // Pictures keep their pixels (no JPEG): see QPainterSurface.
+    m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
     return true;
 }
 

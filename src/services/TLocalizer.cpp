@@ -8,6 +8,9 @@
 #include "services/TPlatformTextTranslator.h"
 #include "services/uLocalizeGlobals.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +158,16 @@ QString TLocalizer::FormatTextIn(const QString &section, const QString &key, con
 {
     const QString text = GetTextIn(section, key);
     return FormatString(text, args).value_or(text);
+}
+
+QString TLocalizer::FormatDecimal(double value, int decimals) const
+{
+    QString separator = GetText(QStringLiteral("IDS_DEZIMALTRENNZEICHEN"));
+    if (separator.isEmpty() || separator == NoDefaultText())
+        separator = QStringLiteral(",");
+    QString text = QString::number(std::isfinite(value) ? value : 0.0, 'f', std::clamp(decimals, 0, 18));
+    text.replace(QLatin1Char('.'), separator);
+    return text;
 }
 
 void TLocalizer::ExcludeProperty(const QString &formClass, const QString &component, const QString &property)

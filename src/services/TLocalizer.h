@@ -60,6 +60,11 @@ public:
     // unformatted text when the format does not fit them.
     QString FormatText(const QString &key, const TFormatArgs &args) const;
     QString FormatTextIn(const QString &section, const QString &key, const TFormatArgs &args) const;
+    // A number with decimals digits after the decimal separator of the
+    // active language (IDS_DEZIMALTRENNZEICHEN: the comma in German, the
+    // point in English), whatever the system's locale says: the texts
+    // around it are in that language.
+    QString FormatDecimal(double value, int decimals) const;
 
     // Window texts (used by TranslateForm). A property is excluded from the
     // dump by form class, component and property name; an empty property

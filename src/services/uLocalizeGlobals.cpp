@@ -153,6 +153,7 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_MASTERABOUT", "Ravelin\n%s\nCD- und DVD-Hüllen, Ringetiketten und Etikettenbögen"},
     {"Default", "IDS_MASTERRASTER", "%.1f mm"},
     {"Default", "IDS_MASTERSTIFT", "%s mm"},
+    {"Default", "IDS_DEZIMALTRENNZEICHEN", ","},
 
     // Document file: loading, saving, clipboard
     {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},

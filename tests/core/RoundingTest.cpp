@@ -53,6 +53,31 @@ TEST(Rounding, TruncAndSaturate)
     EXPECT_EQ(RoundHalfEven64(1e30), INT64_MAX);
 }
 
+// 64-bit rounding saturates on both sides, halves go to the even neighbour
+// on the negative side too, and nothing undefined happens at the ends.
+TEST(Rounding, RoundHalfEven64SaturatesBothWays)
+{
+    struct Case {
+        double in;
+        int64_t out;
+    };
+    const Case cases[] = {
+        {-1e30, INT64_MIN},
+        {-std::numeric_limits<double>::infinity(), INT64_MIN},
+        {std::numeric_limits<double>::infinity(), INT64_MAX},
+        {-9223372036854775808.0, INT64_MIN}, // exactly the smallest
+        {-9.3e18, INT64_MIN},
+        {-9223372036854774784.0, -9223372036854774784LL}, // the largest double inside
+        {-5e9 - 0.5, -5000000000LL},
+        {-2.5, -2},
+        {-3.5, -4},
+        {-0.5, 0},
+        {std::nan(""), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RoundHalfEven64(c.in), c.out) << "input " << c.in;
+}
+
 // Results as Windows' MulDiv gives them: half away from zero, -1 for a zero
 // divisor or an overflow.
 TEST(Rounding, MulDivLikeWindows)

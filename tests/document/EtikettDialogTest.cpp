@@ -105,7 +105,7 @@ TEST_F(EtikettDialog, ListsBuiltInsThenUserStocksInNumericOrder)
     EXPECT_EQ(dlg.CurrentRow(), 0);
     EXPECT_EQ(dlg.List()->sizeHintForRow(0), 16);
     EXPECT_EQ(dlg.List()->model()->index(8, 0).data(Qt::UserRole + 1).toString(),
-              QLocale().toString(70.0, 'f', 1) + " x " + QLocale().toString(50.8, 'f', 1) + "mm");
+              QStringLiteral("70,0 x 50,8 mm"));
 }
 
 TEST_F(EtikettDialog, RemembersTheRowInDefVorlage)
@@ -211,8 +211,7 @@ TEST_F(EtikettDialog, NewChangeAndDeleteSurviveARestart)
         EXPECT_EQ(dlg.CurrentRow(), kBuiltIn + 1);
         const TEtikett &made = dlg.Entries().back().stock;
         EXPECT_EQ(made.Name(), entered.name);
-        EXPECT_EQ(made.FormatText(),
-                  QLocale().toString(70.0, 'f', 1) + " x " + QLocale().toString(50.8, 'f', 1) + " mm");
+        EXPECT_EQ(made.FormatText(), QStringLiteral("70,0 x 50,8 mm"));
         EXPECT_EQ(made.MarginTop(), 10.5f);
         EXPECT_EQ(made.PageWidth(), 210.0f);
 

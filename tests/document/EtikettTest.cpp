@@ -11,8 +11,12 @@
 #include "geometry/RecordingSurface.h"
 #include "geometry/TScaleCanvas.h"
 #include "services/SettingsNames.h"
+#include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -134,9 +138,59 @@ TEST(Etikett, DisplayNameShowsTheLabelAsOnScreen)
     TEtikett s = Stock("Disk", "x");
     s.SetLabelWidth(70.0f);
     s.SetLabelHeight(50.8f);
-    EXPECT_EQ(s.DisplayName(), "Disk (70.00 x 50.80mm)");
+    EXPECT_EQ(s.DisplayName(), "Disk (70,00 x 50,80mm)");
     s.SetLandscape(true);
-    EXPECT_EQ(s.DisplayName(), "Disk (50.80 x 70.00mm)");
+    EXPECT_EQ(s.DisplayName(), "Disk (50,80 x 70,00mm)");
+}
+
+// The stock list, new user stocks, the built-in stocks named by their size
+// and the window caption write sizes with the decimal separator of the
+// active language, whatever the system's locale: the comma in German, the
+// point in English.
+TEST(Etikett, SizeTextsFollowTheActiveLanguage)
+{
+    QFile english(QDir::cleanPath(RAVELIN_TEST_DATA "/../../data/ravelin_eng.lng"));
+    ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+    const QByteArray englishBytes = english.readAll();
+    struct Case {
+        const char *language;
+        QLocale system;
+        const char *size, *user, *display, *diskFormat, *a4Format;
+    };
+    const Case cases[] = {
+        {"deu", QLocale::c(), "70,0 x 50,8 mm", "70,0 x 37,0 mm", "Disk (70,00 x 50,80mm)", "70,0 x 50,8 mm",
+         "210,0 x 297,0 mm"},
+        {"deu", QLocale(QLocale::English, QLocale::UnitedStates), "70,0 x 50,8 mm", "70,0 x 37,0 mm",
+         "Disk (70,00 x 50,80mm)", "70,0 x 50,8 mm", "210,0 x 297,0 mm"},
+        {"eng", QLocale(QLocale::German, QLocale::Germany), "70.0 x 50.8 mm", "70.0 x 37.0 mm",
+         "Disk (70.00 x 50.80mm)", "70.0 x 50.8 mm", "210.0 x 297.0 mm"},
+    };
+    const QLocale before;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " on " + c.system.name().toStdString());
+        QLocale::setDefault(c.system);
+        TLocalizer loc; // the active one while it lives
+        if (QLatin1String(c.language) == QLatin1String("eng"))
+            loc.LoadLanguageBytes(englishBytes);
+        EXPECT_EQ(EtikettKatalog::SizeText(70.0f, 50.8f), QString::fromLatin1(c.size));
+        EXPECT_EQ(EtikettKatalog::UserFormatText(70.0f, 37.0f), QString::fromLatin1(c.user));
+        TEtikett s = Stock("Disk", "x");
+        s.SetLabelWidth(70.0f);
+        s.SetLabelHeight(50.8f);
+        EXPECT_EQ(s.DisplayName(), QString::fromLatin1(c.display));
+        int named = 0;
+        for (const TEtikettEntry &e : EtikettKatalog::BuiltIn()) {
+            if (e.stock.Name().startsWith(QLatin1String("QM-5106"))) {
+                EXPECT_EQ(e.stock.FormatText(), QString::fromLatin1(c.diskFormat));
+                ++named;
+            } else if (e.stock.Name() == QLatin1String("DIN A4 Blatt")) {
+                EXPECT_EQ(e.stock.FormatText(), QString::fromLatin1(c.a4Format));
+                ++named;
+            }
+        }
+        EXPECT_EQ(named, 2);
+    }
+    QLocale::setDefault(before);
 }
 
 // --- document block ------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -169,8 +170,7 @@ protected:
     void SetUp() override
     {
         for (const char *tool : {"pdftocairo", "pdftotext", "pdfinfo", "pdfimages", "pdftoppm"})
-            if (Tool(tool).isEmpty())
-                GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+            ASSERT_FALSE(Tool(tool).isEmpty()) << "poppler-utils is missing (scripts/setup-deps installs it)";
         ASSERT_TRUE(m_dir.isValid());
     }
 
@@ -263,6 +263,91 @@ TEST_F(PrintPdf, PortraitLabelsFramesClipsAndNumbers)
         ASSERT_NE(w, words.end());
         EXPECT_NEAR(w->xMid, ox + 30, 5.0);
         EXPECT_NEAR(w->yMid, oy + 15, 5.0);
+    }
+}
+
+// The clip of single labels read back from the PDF, in page millimetres:
+// half the gap between labels, half the margin at the sheet's outer edges
+// (first and last row and column), half the margin on both sides of a
+// one-row or one-column sheet; landscape pages as the driver turns them.
+// Each clip takes one more printer pixel at its right and bottom.
+TEST_F(PrintPdf, ClipRectanglesByPositionAndOrientation)
+{
+    StockShape grid; // 3 x 4 portrait: 60 x 30 mm, margins 10 and 20, gaps 5 and 4
+    grid.w = 60;
+    grid.h = 30;
+    grid.left = 10;
+    grid.top = 20;
+    grid.gapX = 5;
+    grid.gapY = 4;
+    grid.across = 3;
+    grid.down = 4;
+    StockShape column; // one column of three 100 x 50 mm labels
+    column.w = 100;
+    column.h = 50;
+    column.left = 55;
+    column.top = 20;
+    column.gapY = 10;
+    column.across = 1;
+    column.down = 3;
+    StockShape row; // one row of three 60 x 80 mm labels
+    row.w = 60;
+    row.h = 80;
+    row.left = 10;
+    row.top = 30;
+    row.gapX = 5;
+    row.across = 3;
+    row.down = 1;
+    const StockShape land = LandscapeTwoByFive(); // printed 50 x 90 mm, 5 columns, 2 rows
+    StockShape landColumn = column;               // printed as one row of three 60 x 100 mm
+    landColumn.w = 100;
+    landColumn.h = 60;
+    landColumn.gapY = 5;
+    landColumn.landscape = true;
+    struct Case {
+        const char *name;
+        const StockShape *stock;
+        int angle;
+        int position;
+        Box clip;
+    };
+    const Case cases[] = {
+        {"portrait first", &grid, 90, 1, {5, 10, 72.5, 52}},
+        {"portrait last column", &grid, 90, 6, {137.5, 52, 205, 86}},
+        {"portrait last row", &grid, 90, 11, {72.5, 120, 137.5, 162}},
+        {"portrait last of all", &grid, 90, 12, {137.5, 120, 205, 162}},
+        {"one column", &column, 90, 2, {27.5, 75, 182.5, 135}},
+        {"one column, last row", &column, 90, 3, {27.5, 135, 182.5, 200}},
+        {"one row", &row, 90, 2, {72.5, 15, 137.5, 125}},
+        {"landscape 90, first", &land, 90, 1, {225.5, 5, 287, 102.5}},
+        {"landscape 90, last column", &land, 90, 2, {225.5, 102.5, 287, 200}},
+        {"landscape 90, middle row", &land, 90, 5, {119.5, 5, 172.5, 102.5}},
+        {"landscape 90, last", &land, 90, 10, {5, 102.5, 66.5, 200}},
+        {"landscape 270, first", &land, 270, 1, {10, 107.5, 71.5, 205}},
+        {"landscape 270, last column", &land, 270, 2, {10, 10, 71.5, 107.5}},
+        {"landscape 270, last row", &land, 270, 9, {230.5, 107.5, 292, 205}},
+        {"landscape 270, last", &land, 270, 10, {230.5, 10, 292, 107.5}},
+        {"landscape 90, one column", &landColumn, 90, 2, {149.5, 27.5, 214.5, 182.5}},
+    };
+    constexpr double kPixel = 25.4 / 600;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = GeometryDocument(*c.stock);
+        TPrintRequest r;
+        r.designs = {0};
+        r.labelCount = 1;
+        r.firstSheetMap = QString(c.position - 1, QLatin1Char('0')) + QLatin1Char('1');
+        r.correction = QPointF();
+        const QString pdf = Path("clip.pdf");
+        QFile::remove(pdf);
+        ASSERT_EQ(PrintPdfFile(*doc, r, pdf, c.angle).status, TPrintResult::Printed);
+        const SvgPage page = Svg(pdf);
+        ASSERT_EQ(page.blackFrames.size(), 1u);
+        const Box want{c.clip.l, c.clip.t, c.clip.r + kPixel, c.clip.b + kPixel};
+        EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(),
+                                [&](const Box &b) { return Near(b, want, 0.06); }))
+            << "wanted " << Show(want) << ", first clip "
+            << (page.clips.empty() ? "none" : Show(page.clips[0]));
     }
 }
 
@@ -442,6 +527,33 @@ TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
     EXPECT_EQ(perPage[1], 6);
     EXPECT_EQ(perPage[2], 6);
 
+    // The off-screen bitmap goes into the PDF pixel for pixel: every pixel
+    // of every area is the white ground or the fill, nothing in between (a
+    // JPEG makes white 254 and rings round the rims).
+    ASSERT_EQ(RunTool("pdfimages", {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
+                                    QStringLiteral("-l"), QStringLiteral("1"), offscreen, Path("area")}),
+              QString());
+    const QStringList extracted = QDir(m_dir.path()).entryList({QStringLiteral("area-*.png")});
+    EXPECT_EQ(extracted.size(), 6);
+    int filled = 0;
+    for (const QString &name : extracted) {
+        const QImage image = QImage(m_dir.filePath(name)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        int white = 0, other = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == qRgb(255, 255, 255))
+                    ++white;
+                else if (p == qRgb(40, 90, 200))
+                    ++filled;
+                else
+                    ++other;
+            }
+        EXPECT_EQ(other, 0) << name.toStdString() << " has " << white << " white pixels besides";
+    }
+    EXPECT_GT(filled, 0);
+
     // Both ways give the same page at 50 ppi: at most 1 % of the pixels
     // (the anti-aliased rims of the rings) differ noticeably.
     auto render = [&](const QString &pdf, const char *name) {
@@ -462,6 +574,116 @@ TEST_F(PrintPdf, RingSheetAreasOnThePageAndOffscreen)
         }
     EXPECT_GT(inked, a.width() * a.height() / 3);
     EXPECT_LT(differing, a.width() * a.height() / 100);
+}
+
+// Every ring sheet, area by area, on the page and through the off-screen
+// bitmap, and the turned ring sheet with its areas mirrored: a design with
+// one figure over each area (4 mm larger all round) shows each figure
+// inside its area and nothing 2.5 mm beyond it; on the page each area is a
+// clip 1 mm larger than the area.
+TEST_F(PrintPdf, EveryRingSheetAreaByArea)
+{
+    using Areas = std::vector<Box>;
+    const Areas ring5101 = {{5.5, 10.5, 118.5, 123.5},  {89.5, 92, 202.5, 205}, {5.5, 173.5, 118.5, 286.5},
+                            {132.5, 10.5, 202.5, 62.5}, {5.5, 136, 75.5, 161},  {132.5, 234.5, 202.5, 286.5}};
+    Areas mirrored;
+    for (const Box &a : ring5101)
+        mirrored.push_back({210 - a.r, a.t, 210 - a.l, a.b});
+    struct Sheet {
+        const char *name;
+        bool turned;
+        Areas areas;
+    };
+    const Sheet sheets[] = {
+        {"QM-5101 CD Ringetikett", false, ring5101},
+        {"QM-5101 CD Ringetikett gedreht", true, mirrored},
+        {"QM-5104 CD Kombiringetikett",
+         false,
+         {{5, 5, 120, 120},
+          {90, 84.5, 205, 199.5},
+          {5, 164, 120, 279},
+          {120, 5, 160, 45},
+          {165, 5, 205, 45},
+          {165, 50, 205, 90},
+          {42.5, 122, 82.5, 162},
+          {165, 194, 205, 234},
+          {120, 239, 160, 279},
+          {165, 239, 205, 279}}},
+        {"VX-6005 Ring", false, {{87, 6, 201, 120}, {10, 93, 124, 207}, {87, 179, 201, 293}}},
+        {"VX-RING3 Ring", false, {{8.5, 9.5, 122.5, 123.5}, {87, 94, 201, 208}, {8.5, 179, 122.5, 293}}},
+        {"VX-6004 Ring", false, {{46.5, 20, 163.5, 137}, {46.5, 159, 163.5, 276}}},
+        {"VX-6001 Ring", false, {{45, 22.5, 159, 136.5}, {45, 162.5, 159, 276.5}}},
+    };
+    constexpr double kPpi = 50.0;
+    for (const Sheet &sheet : sheets) {
+        SCOPED_TRACE(sheet.name);
+        StockShape def;
+        def.name = QString::fromUtf8(sheet.name);
+        def.format = QStringLiteral("xxx");
+        def.w = 210;
+        def.h = 297;
+        def.across = def.down = 1;
+        auto doc = MakeDocument(def, 0);
+        doc->Stock().SetRotated(sheet.turned);
+        ASSERT_EQ(doc->Stock().Rotated(), sheet.turned);
+        TEinzelEtikett &label = doc->AppendDesign(QStringLiteral("Ring"));
+        for (const Box &a : sheet.areas) {
+            auto fill = std::make_unique<TRechteck>(nullptr);
+            fill->SetWidth(a.r - a.l + 8);
+            fill->SetHeight(a.b - a.t + 8);
+            fill->SetX((a.l + a.r) / 2);
+            fill->SetY((a.t + a.b) / 2);
+            fill->SetPenStyle(PenStyle::Null);
+            fill->SetBrushColor(TColor::FromRgb(40, 90, 200));
+            label.AddFigure(std::move(fill), false);
+        }
+        for (bool offscreen : {false, true}) {
+            SCOPED_TRACE(offscreen ? "off-screen" : "on the page");
+            TPrintRequest r;
+            r.designs = {0};
+            r.correction = QPointF();
+            r.useOffscreen = offscreen;
+            const QString pdf = Path("rings.pdf");
+            QFile::remove(pdf);
+            ASSERT_EQ(PrintPdfFile(*doc, r, pdf).status, TPrintResult::Printed);
+            if (!offscreen) {
+                const SvgPage page = Svg(pdf);
+                for (const Box &a : sheet.areas) {
+                    const Box want{a.l - 1, a.t - 1, a.r + 1 + 25.4 / 600, a.b + 1 + 25.4 / 600};
+                    EXPECT_TRUE(std::any_of(page.clips.begin(), page.clips.end(),
+                                            [&](const Box &b) { return Near(b, want); }))
+                        << "no clip " << Show(want);
+                }
+            }
+            const QString png = Path("rings");
+            RunTool("pdftoppm", {QStringLiteral("-r"), QString::number(kPpi), QStringLiteral("-singlefile"),
+                                 QStringLiteral("-png"), pdf, png});
+            const QImage page = QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(page.isNull());
+            auto at = [&](double x, double y) {
+                return page.pixel(std::clamp(int(x / 25.4 * kPpi), 0, page.width() - 1),
+                                  std::clamp(int(y / 25.4 * kPpi), 0, page.height() - 1));
+            };
+            auto inked = [](QRgb p) { return qBlue(p) > qRed(p) + 60; };
+            auto nearAnother = [&](double x, double y, const Box &self) {
+                for (const Box &o : sheet.areas)
+                    if (&o != &self && x > o.l - 2.5 && x < o.r + 2.5 && y > o.t - 2.5 && y < o.b + 2.5)
+                        return true;
+                return false;
+            };
+            for (const Box &a : sheet.areas) {
+                const double cx = (a.l + a.r) / 2, cy = (a.t + a.b) / 2;
+                EXPECT_TRUE(inked(at(cx, cy))) << "nothing in " << Show(a);
+                const QPointF beyond[] = {{a.l - 2.5, cy}, {a.r + 2.5, cy}, {cx, a.t - 2.5}, {cx, a.b + 2.5}};
+                for (const QPointF &p : beyond) {
+                    if (p.x() < 1 || p.x() > 209 || p.y() < 1 || p.y() > 296 || nearAnother(p.x(), p.y(), a))
+                        continue;
+                    EXPECT_FALSE(inked(at(p.x(), p.y())))
+                        << "ink at " << p.x() << "," << p.y() << " beyond " << Show(a);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "document/dialogs/TEtikettListDelegate.h"
 
-#include "services/FormatString.h"
+#include "document/TEtikett.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -30,8 +30,7 @@ void TEtikettListModel::Reset()
 
 QString TEtikettListModel::SizeText(const TEtikett &stock)
 {
-    return FormatString(QStringLiteral("%.1f x %.1fmm"), {stock.LabelWidth(), stock.LabelHeight()})
-        .value_or(QString());
+    return EtikettKatalog::SizeText(stock.LabelWidth(), stock.LabelHeight());
 }
 
 void TEtikettListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
