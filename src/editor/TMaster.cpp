@@ -20,6 +20,7 @@
 #include "editor/TChild.h"
 #include "editor/ToolbarColorButton.h"
 #include "figures/TFigure.h"
+#include "figures/TFigureGroup.h"
 #include "geometry/Rasten.h"
 #include "printing/SelectionExport.h"
 #include "printing/TPrinterSupport.h"
@@ -50,6 +51,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -127,10 +129,9 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
     BuildStatusLine();
 
     // Directory trees, circular text and track tables are offered; the
-    // field-text tool and the export are not.
+    // field-text tool is not.
     if (QAction *a = ToolAction(12))
         a->setVisible(false);
-    Action(QStringLiteral("cmdExport"))->setVisible(false);
 
     resize(1000, 720);
     if (const QScreen *screen = this->screen()) {
@@ -190,7 +191,11 @@ QAction *TMaster::MakeAction(const char *name, const QString &caption, const QLi
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcuts(keys);
     a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    // The hint of the entry the mouse was on is done with once it runs.
+    connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+        ShowHint(QString());
+        run();
+    });
     connect(a, &QAction::hovered, this,
             [this, a] { ShowHint(a->toolTip().isEmpty() ? a->iconText() : a->toolTip()); });
     m_actions[a->objectName()] = a;
@@ -205,6 +210,8 @@ QMenu *TMaster::MakeMenu(const char *name, const QString &title, QMenu *parent)
         parent->addMenu(m);
     else
         menuBar()->addMenu(m);
+    // The hints of its entries go when the menu closes.
+    connect(m, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
     m_menus[m->objectName()] = m;
     return m;
 }
@@ -1038,6 +1045,10 @@ bool TMaster::OpenDroppedFiles(const QMimeData *mime)
 
 bool TMaster::eventFilter(QObject *watched, QEvent *event)
 {
+    // A tool-bar button's hint goes when the mouse leaves the button.
+    if (event->type() == QEvent::Leave && qobject_cast<QToolButton *>(watched) &&
+        static_cast<QWidget *>(watched)->window() == this)
+        ShowHint(QString());
     // Files dropped anywhere on the window open, also over a document's
     // view (which takes only field captions itself).
     const QEvent::Type type = event->type();
@@ -1107,7 +1118,7 @@ void TMaster::RefreshToolStates()
     // Menus and entries that need a document.
     for (const char *m : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster"})
         Menu(QString::fromLatin1(m))->menuAction()->setVisible(hasChild);
-    for (const char *a : {"cmdSpeichern", "cmdSpeichernUnter", "cmdSchliessen", "cmdDrucken",
+    for (const char *a : {"cmdSpeichern", "cmdSpeichernUnter", "cmdSchliessen", "cmdExport", "cmdDrucken",
                           "cmdDruckereinrichtung", "cmdDruckposition"})
         Action(QString::fromLatin1(a))->setVisible(hasChild);
 
@@ -1134,10 +1145,12 @@ void TMaster::RefreshToolStates()
     const bool selected = label && label->SelectionCount() > 0;
     for (const char *a :
          {"cmdAusschneiden", "cmdKopieren", "cmdLoeschen", "cmdEinsNachVorne", "cmdNachVorne",
-          "cmdEinsNachHinten", "cmdNachHinten", "cmdZoomAuswahl", "cmdGroesse", "cmdAusrichten"})
+          "cmdEinsNachHinten", "cmdNachHinten", "cmdZoomAuswahl", "cmdGroesse", "cmdAusrichten", "cmdExport"})
         Action(QString::fromLatin1(a))->setEnabled(selected);
     Action(QStringLiteral("cmdGruppieren"))->setEnabled(label && label->SelectionCount() > 1);
-    Action(QStringLiteral("cmdGruppierungAufloesen"))->setEnabled(selected);
+    // Only a group can be dissolved.
+    Action(QStringLiteral("cmdGruppierungAufloesen"))
+        ->setEnabled(label && label->SelectionCount() == 1 && label->KindCount(TFigureGroup::kTypeTag) == 1);
     Action(QStringLiteral("cmdEinfuegen"))->setEnabled(label && TFigureClipboard::Instance().CanPaste());
     Action(QStringLiteral("cmdAllesAuswaehlen"))->setEnabled(label && label->FigureCount() > 0);
     Action(QStringLiteral("cmdZoomAlle"))->setEnabled(label && label->FigureCount() > 0);
@@ -1194,6 +1207,22 @@ void TMaster::ToolButtonClicked(int button)
         return;
     }
     RequestToolStateRefresh();
+}
+
+QImage TMaster::StyleLetterImage(const QString &letter, uint8_t style)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setBold(style & FontStyle::Bold);
+    font.setItalic(style & FontStyle::Italic);
+    font.setUnderline(style & FontStyle::Underline);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter.left(2));
+    return image;
 }
 
 void TMaster::ShowHint(const QString &hint)
@@ -1501,12 +1530,19 @@ void TMaster::Localize()
     LoadQtTexts();
     setWindowTitle(Text(kCaptionKey));
     QApplication::setApplicationDisplayName(Text(kCaptionKey));
-    Action(QStringLiteral("cmdFett"))
-        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Bold))));
-    Action(QStringLiteral("cmdKursiv"))
-        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Italic))));
-    Action(QStringLiteral("cmdUnterstrichen"))
-        ->setIcon(QIcon(QPixmap::fromImage(Localizer().Glyph(TLocalizer::StyleGlyph::Underline))));
+    // The style buttons show the language's initials ("F", "K", "U").
+    const struct {
+        const char *action;
+        const char *key;
+        uint8_t style;
+    } styles[] = {{"cmdFett", kBoldLetterKey, FontStyle::Bold},
+                  {"cmdKursiv", kItalicLetterKey, FontStyle::Italic},
+                  {"cmdUnterstrichen", kUnderlineLetterKey, FontStyle::Underline}};
+    for (const auto &st : styles)
+        Action(QString::fromLatin1(st.action))
+            ->setIcon(QIcon(QPixmap::fromImage(StyleLetterImage(Text(st.key), st.style))));
+    // A hint shown before the switch would stay in the old language.
+    ShowHint(QString());
     for (int i = 0; i < TLocalizer::LanguageCount; ++i)
         Action(QStringLiteral("cmdSprache%1").arg(i))->setChecked(i == Localizer().CurrentLanguage());
     UpdateGridMenu();
