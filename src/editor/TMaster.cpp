@@ -12,6 +12,7 @@
 #include "document/TEinzelEtikett.h"
 #include "document/dialogs/TDlgSelEtikett.h"
 #include "document/uWasserzeichen.h"
+#include "editor/DisabledIconLook.h"
 #include "editor/EditorTools.h"
 #include "editor/ErrorDisplay.h"
 #include "editor/MasterIcons.h"
@@ -127,6 +128,10 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
     BuildToolBars();
     BuildToolColumn();
     BuildStatusLine();
+    // Disabled buttons fade (the style keeps black line art black).
+    for (QToolBar *tb : {m_tbStandard, m_tbFormat, m_tbTools})
+        for (QAction *a : tb->actions())
+            a->setIcon(DisabledIconLook::Faded(a->icon()));
 
     // Directory trees, circular text and track tables are offered; the
     // field-text tool is not.
@@ -1540,7 +1545,8 @@ void TMaster::Localize()
                   {"cmdUnterstrichen", kUnderlineLetterKey, FontStyle::Underline}};
     for (const auto &st : styles)
         Action(QString::fromLatin1(st.action))
-            ->setIcon(QIcon(QPixmap::fromImage(StyleLetterImage(Text(st.key), st.style))));
+            ->setIcon(
+                DisabledIconLook::Faded(QIcon(QPixmap::fromImage(StyleLetterImage(Text(st.key), st.style)))));
     // A hint shown before the switch would stay in the old language.
     ShowHint(QString());
     for (int i = 0; i < TLocalizer::LanguageCount; ++i)

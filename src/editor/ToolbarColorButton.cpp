@@ -1,5 +1,7 @@
 #include "editor/ToolbarColorButton.h"
 
+#include "editor/DisabledIconLook.h"
+
 #include <QPainter>
 #include <QPixmap>
 
@@ -38,5 +40,6 @@ QIcon TToolbarColorButton::MakeIcon(const QString &glyph, TColor color)
     }
     p.setPen(Qt::gray);
     p.drawRect(bar.adjusted(0, 0, -1, -1));
-    return QIcon(pm);
+    p.end();
+    return DisabledIconLook::Faded(QIcon(pm));
 }

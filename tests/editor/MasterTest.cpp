@@ -29,8 +29,8 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontComboBox>
 #include <QFileIconProvider>
+#include <QFontComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -182,6 +182,22 @@ TEST_F(MasterTest, StartsWithoutPrintersAndOffersOnlyNewAndOpen)
          std::initializer_list<QWidget *>{m.FontBox(), m.FontSizeBox(), m.Palette(), m.GridButton(),
                                           m.PenColorButton(), m.FillColorButton(), m.FontColorButton()})
         EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
+    // And they look it: a disabled button's picture is its own, faded (the
+    // style alone left the black tools and letters as they were).
+    const auto ink = [](const QImage &image) {
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qAlpha(image.pixel(x, y)) * (255 - qGray(image.pixel(x, y)));
+        return sum;
+    };
+    for (QAction *a : {m.ToolAction(3), m.Action("cmdFett"), m.Action("cmdLinks"), m.Action("cmdKopieren")}) {
+        const QImage normal =
+            a->icon().pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage disabled =
+            a->icon().pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_LT(ink(disabled) * 2, ink(normal)) << qPrintable(a->objectName());
+    }
 }
 
 TEST_F(MasterTest, CommandTableCaptionsAndShortcuts)
