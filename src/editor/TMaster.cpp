@@ -603,7 +603,7 @@ void TMaster::BuildToolBars()
     m_penWidthButton = new QToolButton(this);
     m_penWidthButton->setObjectName(QStringLiteral("btnStiftdicke"));
     m_penWidthButton->setToolTip(QStringLiteral("Stiftdicke"));
-    m_penWidthButton->setIcon(MasterIcons::Icon(QStringLiteral("stiftdicke")));
+    m_penWidthButton->setIcon(DisabledIconLook::Faded(MasterIcons::Icon(QStringLiteral("stiftdicke"))));
     m_penWidthButton->setPopupMode(QToolButton::InstantPopup);
     auto *widthMenu = new QMenu(m_penWidthButton);
     for (double mm : kPenWidths) {
