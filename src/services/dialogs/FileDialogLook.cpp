@@ -53,7 +53,7 @@ void Apply(QFileDialog &dialog)
         const int typeWidth = std::max(kTypeColumn, tree->fontMetrics().horizontalAdvance(Localizer().GetText(
                                                         QString::fromLatin1(kOldDocumentTypeKey))) +
                                                         32);
-        const int columns[] = {kNameColumn, 90, typeWidth, 140};
+        const int columns[] = {kNameColumn, 90, typeWidth, 170};
         QHeaderView *header = tree->header();
         for (int i = 0; i < header->count() && i < 4; ++i)
             header->resizeSection(i, columns[i]);

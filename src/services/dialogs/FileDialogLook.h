@@ -13,7 +13,7 @@ namespace FileDialogLook {
 constexpr const char *kDocumentTypeKey = "IDS_DATEITYPRVN";    // "Ravelin-Dokument"
 constexpr const char *kOldDocumentTypeKey = "IDS_DATEITYPRVL"; // "Ravelin-Dokument (älteres Format)"
 // The minimum size of the dialog, the width of its name column and the
-// least width of its type column (size and date get 90 and 140 pixels; the
+// least width of its type column (size and date get 90 and 170 pixels; the
 // type column is wide enough for the program's type names).
 constexpr int kWidth = 1040;
 constexpr int kHeight = 520;
