@@ -258,7 +258,14 @@ bool TDocument::ChangeStock()
     request.stock.SetLandscape(m_stock.Landscape());
     if (!DialogRegistry::Run(request))
         return false;
-    return ApplyStock(request.stock);
+    const bool changed = !request.stock.SameAs(m_stock) || request.stock.Landscape() != m_stock.Landscape();
+    if (!ApplyStock(request.stock))
+        return false;
+    // The stock is saved with the document: choosing another one is a change
+    // the close question must know about.
+    if (changed)
+        SetModified(true);
+    return true;
 }
 
 bool TDocument::ApplyStock(const TEtikett &stock)

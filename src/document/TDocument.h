@@ -128,7 +128,8 @@ public:
     static constexpr int kMaxDesignName = 30;
 
     // --- stock commands -----------------------------------------------------------
-    // The stock catalogue dialog; false when cancelled or refused.
+    // The stock catalogue dialog; false when cancelled or refused. Another
+    // stock (or orientation) marks the document modified.
     bool ChangeStock();
     // Takes over stock unless the document has more designs than it has
     // labels (then the warning, and false).

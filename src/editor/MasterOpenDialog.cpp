@@ -4,6 +4,7 @@
 #include "document/FileDialogFilter.h"
 #include "editor/TMaster.h"
 #include "services/TLocalizer.h"
+#include "services/dialogs/FileDialogLook.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -70,6 +71,7 @@ TMasterOpenDialog::TMasterOpenDialog(QWidget *parent, const QString &directory, 
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
+    FileDialogLook::Apply(*this);
 
     auto *side = new QWidget(this);
     auto *column = new QVBoxLayout(side);

@@ -36,7 +36,7 @@ int TLineTracker::CursorAt(int x, int y)
     return HandleAt(x, y) >= 0 ? TrackerCursors::kPoint : 0;
 }
 
-void TLineTracker::RecalcHandles()
+void TLineTracker::PlaceHandles()
 {
     const TScaleCanvas &c = m_view.TrackCanvas();
     m_p1 = QPoint(c.MMToPixelX(m_line.x1), c.MMToPixelY(m_line.y1));
@@ -105,8 +105,10 @@ void TLineTracker::DragUp(int, int, int)
     m_line.mode = m_activeHandle;
     if (m_feedbackShown)
         ToggleFeedback();
+    // A copy: the figure's setters load the records again as they go.
+    const TLineRecord line = m_line;
     if (onLineChange)
-        onLineChange(*this, m_line);
+        onLineChange(*this, line);
 }
 
 void TLineTracker::ToggleFeedback()

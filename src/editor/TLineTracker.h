@@ -11,13 +11,13 @@ public:
 
     int HandleAt(int x, int y) override;
     int CursorAt(int x, int y) override;
-    void RecalcHandles() override;
     void DrawHandles() override;
 
     // The end points in view pixels (after RecalcHandles).
     QPoint EndPoint(int index) const { return index == 0 ? m_p1 : m_p2; }
 
 protected:
+    void PlaceHandles() override;
     void DragDown(int x, int y, int shift) override;
     void DragMove(int x, int y, int shift) override;
     void DragUp(int x, int y, int shift) override;

@@ -29,6 +29,9 @@ constexpr TColor kBackground = TColor::FromRgb(0xFA, 0xFA, 0xFA);
 // Up to this many dirty rectangles are rendered one by one, more as their
 // bounding rectangle.
 constexpr int kMaxSceneRects = 8;
+// Figures within this many pixels of a place being rendered are drawn there
+// (clipped to it): pens and texts reach past the boxes figures test.
+constexpr int kPaintRectReach = 32;
 
 int SaturatedRound(double v)
 {
@@ -453,7 +456,7 @@ TScaleCanvas &TMMWindow::TrackCanvas()
     return m_paintCanvas ? *m_paintCanvas : *m_canvas;
 }
 
-void TMMWindow::RenderScene(QPainter &painter, const QRegion &region)
+void TMMWindow::RenderScene(QPainter &painter, const QRect &rect)
 {
     QPainterSurface surface(&painter);
     TScaleCanvas canvas(&surface);
@@ -461,14 +464,16 @@ void TMMWindow::RenderScene(QPainter &painter, const QRegion &region)
     SyncCanvas(canvas);
     TScaleCanvas *const saved = m_paintCanvas;
     m_paintCanvas = &canvas;
-    const auto renderRect = [&](const QRect &r) {
-        const TRect tr = TRect::FromQRect(r);
-        surface.SelectClip(Region::FromRect(tr));
-        canvas.SetPaintRect(tr);
-        PaintScene(canvas, tr);
-    };
-    for (const QRect &r : RenderedRects(region))
-        renderRect(r);
+    const TRect tr = TRect::FromQRect(rect);
+    surface.SelectClip(Region::FromRect(tr));
+    // Figures test their box against the paint rectangle before they draw;
+    // a thick pen or a text reaches a little past that box. The rectangle is
+    // widened so that such a figure still draws the pixels it owns inside
+    // the place being rendered (the clip keeps it there), as a full
+    // repaint would.
+    canvas.SetPaintRect(TRect{tr.left - kPaintRectReach, tr.top - kPaintRectReach, tr.right + kPaintRectReach,
+                              tr.bottom + kPaintRectReach});
+    PaintScene(canvas, tr);
     m_paintCanvas = saved;
 }
 
@@ -500,17 +505,20 @@ void TMMWindow::paintEvent(QPaintEvent *event)
             m_sceneDirty = QRegion(client);
         }
         if (!m_sceneDirty.isEmpty()) {
-            // Rendered on the frame first: a figure selects clips of its own
-            // (its ring, say), which may reach past the places being
-            // rendered; only those places are taken into the cached scene.
-            {
-                QPainter p(&m_frame);
-                RenderScene(p, m_sceneDirty);
+            // Each place is rendered on the frame first and taken into the
+            // cached scene before the next: the grid and a figure select
+            // clips of their own (the label, a ring), which reach past the
+            // place being rendered and would paint over the places rendered
+            // before it.
+            QPainter scene(&m_scene);
+            scene.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : RenderedRects(m_sceneDirty)) {
+                {
+                    QPainter p(&m_frame);
+                    RenderScene(p, r);
+                }
+                scene.drawImage(r, m_frame, r);
             }
-            QPainter p(&m_scene);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            for (const QRect &r : RenderedRects(m_sceneDirty))
-                p.drawImage(r, m_frame, r);
             m_sceneDirty = QRegion();
         }
         if (overlay) {
@@ -522,7 +530,7 @@ void TMMWindow::paintEvent(QPaintEvent *event)
         }
     } else {
         QPainter p(&m_frame);
-        RenderScene(p, QRegion(area));
+        RenderScene(p, area);
     }
     if (overlay) {
         QPainter p(&m_frame);

@@ -209,8 +209,10 @@ protected:
     // Paint steps 1 to 6: the background, sheet, grid, figures, ring
     // boundaries and printer margins, drawn on canvas (mapped like Canvas(),
     // painting into the scene image or the window) inside paintRect (view
-    // pixels; the canvas's paint rectangle is set to it and its clip too).
-    // The base fills the rectangle with RGB FA FA FA.
+    // pixels; the canvas's clip is set to it, its paint rectangle to it
+    // widened by a few pixels, so that figures whose pen or text reaches
+    // into it from outside draw there too). The base fills the rectangle
+    // with RGB FA FA FA.
     virtual void PaintScene(TScaleCanvas &canvas, const TRect &paintRect);
     // Paint step 7: the selection handles, drawn over the scene and overlay
     // (the trackers' DrawHandles draw on TrackCanvas(), which is canvas
@@ -272,7 +274,8 @@ private:
     void SyncCanvas(TScaleCanvas &target) const;
     void UpdateCursor();
     void AutoScrollTick();
-    void RenderScene(QPainter &painter, const QRegion &region);
+    // Renders the scene inside one rectangle of view pixels.
+    void RenderScene(QPainter &painter, const QRect &rect);
     // The rectangles RenderScene renders for region.
     static QList<QRect> RenderedRects(const QRegion &region);
     void PassKeyToTracker(QKeyEvent *event, bool press);

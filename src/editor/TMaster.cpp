@@ -12,6 +12,7 @@
 #include "document/TEinzelEtikett.h"
 #include "document/dialogs/TDlgSelEtikett.h"
 #include "document/uWasserzeichen.h"
+#include "editor/DisabledIconLook.h"
 #include "editor/EditorTools.h"
 #include "editor/ErrorDisplay.h"
 #include "editor/MasterIcons.h"
@@ -20,6 +21,7 @@
 #include "editor/TChild.h"
 #include "editor/ToolbarColorButton.h"
 #include "figures/TFigure.h"
+#include "figures/TFigureGroup.h"
 #include "geometry/Rasten.h"
 #include "printing/SelectionExport.h"
 #include "printing/TPrinterSupport.h"
@@ -43,6 +45,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -51,6 +54,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -147,12 +151,15 @@ TMaster::TMaster(QWidget *parent) : QMainWindow(parent)
     BuildToolBars();
     BuildToolColumn();
     BuildStatusLine();
+    // Disabled buttons fade (the style keeps black line art black).
+    for (QToolBar *tb : {m_tbStandard, m_tbFormat, m_tbTools})
+        for (QAction *a : tb->actions())
+            a->setIcon(DisabledIconLook::Faded(a->icon()));
 
     // Directory trees, circular text and track tables are offered; the
-    // field-text tool and the export are not.
+    // field-text tool is not.
     if (QAction *a = ToolAction(12))
         a->setVisible(false);
-    Action(QStringLiteral("cmdExport"))->setVisible(false);
 
     resize(1000, 720);
     if (const QScreen *screen = this->screen()) {
@@ -216,7 +223,11 @@ QAction *TMaster::MakeAction(const char *name, const QString &caption, const QLi
     a->setObjectName(QString::fromLatin1(name));
     a->setShortcuts(keys);
     a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    // The hint of the entry the mouse was on is done with once it runs.
+    connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+        ShowHint(QString());
+        run();
+    });
     connect(a, &QAction::hovered, this,
             [this, a] { ShowHint(a->toolTip().isEmpty() ? a->iconText() : a->toolTip()); });
     m_actions[a->objectName()] = a;
@@ -231,6 +242,8 @@ QMenu *TMaster::MakeMenu(const char *name, const QString &title, QMenu *parent)
         parent->addMenu(m);
     else
         menuBar()->addMenu(m);
+    // The hints of its entries go when the menu closes.
+    connect(m, &QMenu::aboutToHide, this, [this] { ShowHint(QString()); });
     m_menus[m->objectName()] = m;
     return m;
 }
@@ -619,7 +632,7 @@ void TMaster::BuildToolBars()
     m_penWidthButton = new QToolButton(this);
     m_penWidthButton->setObjectName(QStringLiteral("btnStiftdicke"));
     m_penWidthButton->setToolTip(QStringLiteral("Stiftdicke"));
-    m_penWidthButton->setIcon(MasterIcons::Icon(QStringLiteral("stiftdicke")));
+    m_penWidthButton->setIcon(DisabledIconLook::Faded(MasterIcons::Icon(QStringLiteral("stiftdicke"))));
     m_penWidthButton->setPopupMode(QToolButton::InstantPopup);
     auto *widthMenu = new QMenu(m_penWidthButton);
     for (double mm : kPenWidths) {
@@ -1100,6 +1113,10 @@ bool TMaster::OpenDroppedFiles(const QMimeData *mime)
 
 bool TMaster::eventFilter(QObject *watched, QEvent *event)
 {
+    // A tool-bar button's hint goes when the mouse leaves the button.
+    if (event->type() == QEvent::Leave && qobject_cast<QToolButton *>(watched) &&
+        static_cast<QWidget *>(watched)->window() == this)
+        ShowHint(QString());
     // Files dropped anywhere on the window open, also over a document's
     // view (which takes only field captions itself).
     const QEvent::Type type = event->type();
@@ -1206,7 +1223,7 @@ void TMaster::RefreshToolStates()
     // Menus and entries that need a document.
     for (const char *m : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster"})
         Menu(QString::fromLatin1(m))->menuAction()->setVisible(hasChild);
-    for (const char *a : {"cmdSpeichern", "cmdSpeichernUnter", "cmdSchliessen", "cmdDrucken",
+    for (const char *a : {"cmdSpeichern", "cmdSpeichernUnter", "cmdSchliessen", "cmdExport", "cmdDrucken",
                           "cmdDruckereinrichtung", "cmdDruckposition"})
         Action(QString::fromLatin1(a))->setVisible(hasChild);
 
@@ -1233,10 +1250,12 @@ void TMaster::RefreshToolStates()
     const bool selected = label && label->SelectionCount() > 0;
     for (const char *a :
          {"cmdAusschneiden", "cmdKopieren", "cmdLoeschen", "cmdEinsNachVorne", "cmdNachVorne",
-          "cmdEinsNachHinten", "cmdNachHinten", "cmdZoomAuswahl", "cmdGroesse", "cmdAusrichten"})
+          "cmdEinsNachHinten", "cmdNachHinten", "cmdZoomAuswahl", "cmdGroesse", "cmdAusrichten", "cmdExport"})
         Action(QString::fromLatin1(a))->setEnabled(selected);
     Action(QStringLiteral("cmdGruppieren"))->setEnabled(label && label->SelectionCount() > 1);
-    Action(QStringLiteral("cmdGruppierungAufloesen"))->setEnabled(selected);
+    // Only a group can be dissolved.
+    Action(QStringLiteral("cmdGruppierungAufloesen"))
+        ->setEnabled(label && label->SelectionCount() == 1 && label->KindCount(TFigureGroup::kTypeTag) == 1);
     Action(QStringLiteral("cmdEinfuegen"))->setEnabled(label && TFigureClipboard::Instance().CanPaste());
     Action(QStringLiteral("cmdAllesAuswaehlen"))->setEnabled(label && label->FigureCount() > 0);
     Action(QStringLiteral("cmdZoomAlle"))->setEnabled(label && label->FigureCount() > 0);
@@ -1293,6 +1312,65 @@ void TMaster::ToolButtonClicked(int button)
         return;
     }
     RequestToolStateRefresh();
+}
+
+namespace {
+
+// A style letter in the box of rect: 12 pixels of DejaVu Sans in 16, in the
+// style it stands for.
+void PaintStyleLetter(QPainter &p, const QRect &rect, const QString &letter, uint8_t style)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, rect.height() * 12 / 16));
+    font.setBold(style & FontStyle::Bold);
+    font.setItalic(style & FontStyle::Italic);
+    font.setUnderline(style & FontStyle::Underline);
+    p.save();
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(rect, Qt::AlignCenter, letter.left(2));
+    p.restore();
+}
+
+class TStyleLetterIconEngine : public QIconEngine {
+public:
+    TStyleLetterIconEngine(const QString &letter, uint8_t style) : m_letter(letter), m_style(style) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        PaintStyleLetter(*painter, rect, m_letter, m_style);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+
+    QIconEngine *clone() const override { return new TStyleLetterIconEngine(m_letter, m_style); }
+
+private:
+    QString m_letter;
+    uint8_t m_style;
+};
+
+} // namespace
+
+QIcon TMaster::StyleLetterIcon(const QString &letter, uint8_t style)
+{
+    return QIcon(new TStyleLetterIconEngine(letter, style));
+}
+
+QImage TMaster::StyleLetterImage(const QString &letter, uint8_t style)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    PaintStyleLetter(p, image.rect(), letter, style);
+    return image;
 }
 
 void TMaster::ShowHint(const QString &hint)
@@ -1603,11 +1681,20 @@ void TMaster::Localize()
     // caption before its name ("Ravelin - [Datei1.rvn]"), which then showed
     // the program's name twice.
     setWindowTitle(Text(kCaptionKey));
-    // The bold, italic and underline pictures: the localiser's glyphs drawn
-    // as SVG, sharp at every screen scale.
-    Action(QStringLiteral("cmdFett"))->setIcon(MasterIcons::Icon(QStringLiteral("fett")));
-    Action(QStringLiteral("cmdKursiv"))->setIcon(MasterIcons::Icon(QStringLiteral("kursiv")));
-    Action(QStringLiteral("cmdUnterstrichen"))->setIcon(MasterIcons::Icon(QStringLiteral("unterstrichen")));
+    // The style buttons show the language's initials ("F", "K", "U"), drawn
+    // at the size asked for, so they stay sharp at every screen scale.
+    const struct {
+        const char *action;
+        const char *key;
+        uint8_t style;
+    } styles[] = {{"cmdFett", kBoldLetterKey, FontStyle::Bold},
+                  {"cmdKursiv", kItalicLetterKey, FontStyle::Italic},
+                  {"cmdUnterstrichen", kUnderlineLetterKey, FontStyle::Underline}};
+    for (const auto &st : styles)
+        Action(QString::fromLatin1(st.action))
+            ->setIcon(DisabledIconLook::Faded(StyleLetterIcon(Text(st.key), st.style)));
+    // A hint shown before the switch would stay in the old language.
+    ShowHint(QString());
     for (int i = 0; i < TLocalizer::LanguageCount; ++i)
         Action(QStringLiteral("cmdSprache%1").arg(i))->setChecked(i == Localizer().CurrentLanguage());
     UpdateGridMenu();

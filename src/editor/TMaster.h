@@ -24,6 +24,7 @@
 #include "geometry/TFillData.h"
 #include "services/dialogs/TLocalizerForm.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -80,6 +81,10 @@ public:
     static constexpr const char *kAboutKey = "IDS_MASTERABOUT";        // "Ravelin %s"
     static constexpr const char *kGridItemKey = "IDS_MASTERRASTER";    // "%.1f mm"
     static constexpr const char *kPenWidthItemKey = "IDS_MASTERSTIFT"; // "%s mm"
+    // The letters on the bold, italic and underline buttons.
+    static constexpr const char *kBoldLetterKey = "IDS_MASTERFETT";          // "F"
+    static constexpr const char *kItalicLetterKey = "IDS_MASTERKURSIV";      // "K"
+    static constexpr const char *kUnderlineLetterKey = "IDS_MASTERUNTERSTR"; // "U"
     // The manual's file name in the program's data folder.
     static constexpr const char *kManualName = "ravelin.pdf";
     // The grid spacings of the "Rasterweite" button, in millimetres.
@@ -184,6 +189,11 @@ public:
     // texts of Qt's file, colour and print dialogs) for one of our
     // languages; empty for English, Qt's own.
     static QString QtLanguageCode(int language);
+    // A style button's 16 x 16 picture: the letter in black, drawn in the
+    // style (FontStyle bits) it stands for.
+    static QImage StyleLetterImage(const QString &letter, uint8_t style);
+    // The same letter as an icon drawn at every size.
+    static QIcon StyleLetterIcon(const QString &letter, uint8_t style);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

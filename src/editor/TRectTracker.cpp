@@ -82,7 +82,7 @@ QPoint TRectTracker::Centre() const
     return {c.MMToPixelX(m_geometry.x), c.MMToPixelY(m_geometry.y)};
 }
 
-void TRectTracker::RecalcHandles()
+void TRectTracker::PlaceHandles()
 {
     const TScaleCanvas &c = m_view.TrackCanvas();
     const TGeometryRecord &g = m_geometry;
@@ -418,8 +418,10 @@ void TRectTracker::DragUp(int, int, int)
     if (m_feedbackShown)
         ToggleFeedback();
     m_geometry.mode = m_activeHandle;
+    // A copy: the figure's setters load the records again as they go.
+    const TGeometryRecord g = m_geometry;
     if (onChange)
-        onChange(*this, m_geometry);
+        onChange(*this, g);
 }
 
 void TRectTracker::ToggleFeedback()

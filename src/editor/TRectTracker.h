@@ -20,7 +20,6 @@ public:
 
     int HandleAt(int x, int y) override;
     int CursorAt(int x, int y) override;
-    void RecalcHandles() override;
     void DrawHandles() override;
 
     // Handle i in view pixels (after RecalcHandles): 0 ... 8 the fixed
@@ -37,6 +36,7 @@ public:
                                         double cy, double w, double h, double angle);
 
 protected:
+    void PlaceHandles() override;
     void DragDown(int x, int y, int shift) override;
     void DragMove(int x, int y, int shift) override;
     void DragUp(int x, int y, int shift) override;

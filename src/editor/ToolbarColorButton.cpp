@@ -1,5 +1,7 @@
 #include "editor/ToolbarColorButton.h"
 
+#include "editor/DisabledIconLook.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -80,5 +82,5 @@ private:
 
 QIcon TToolbarColorButton::MakeIcon(const QString &glyph, TColor color)
 {
-    return QIcon(new TColorIconEngine(glyph, color));
+    return DisabledIconLook::Faded(QIcon(new TColorIconEngine(glyph, color)));
 }

@@ -66,6 +66,14 @@ void TTrackerBase::MouseUp(int x, int y, int shift)
     m_view.TrackDragEnded(*this);
 }
 
+void TTrackerBase::RecalcHandles()
+{
+    // During a drag the records are the drag's own geometry.
+    if (!m_dragging && onSync)
+        onSync(*this);
+    PlaceHandles();
+}
+
 void TTrackerBase::ShowHandles()
 {
     RecalcHandles();

@@ -40,9 +40,12 @@ public:
     void ShowHandles() override;
     void HideHandles() override;
     void InvalidateHandles() override;
+    // Outside a drag the records are loaded from the figure (onSync) first,
+    // then the handles are placed (PlaceHandles).
+    void RecalcHandles() final;
 
     // A drag runs (between TrackAt and MouseUp).
-    bool Dragging() const { return m_dragging; }
+    bool Dragging() const override { return m_dragging; }
     // The view's mapping is about to change (scroll, zoom) during a drag:
     // the feedback is taken off the overlay; RestoreFeedback draws it again
     // with the new mapping.
@@ -56,6 +59,8 @@ public:
     virtual int HandleAt(int x, int y) = 0;
 
 protected:
+    // Works out the handle positions from the records.
+    virtual void PlaceHandles() = 0;
     // The drag proper; the base does the bookkeeping around them.
     virtual void DragDown(int x, int y, int shift) = 0;
     virtual void DragMove(int x, int y, int shift) = 0;

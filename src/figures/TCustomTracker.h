@@ -62,6 +62,7 @@ public:
     using GeometryFeedbackCallback =
         std::function<void(TCustomTracker &, const TGeometryRecord &, bool &handled)>;
     using AdjustCallback = std::function<void(TCustomTracker &, int handle, TAdjustHandle &)>;
+    using SyncCallback = std::function<void(TCustomTracker &)>;
 
     virtual ~TCustomTracker() = default;
     TCustomTracker(const TCustomTracker &) = delete;
@@ -80,6 +81,8 @@ public:
     // --- handles -------------------------------------------------------------
     virtual void ShowHandles() = 0;
     virtual void HideHandles() = 0;
+    // Places the handles; outside a drag the records are loaded from the
+    // figure first (onSync), so the handles stand where the figure is.
     virtual void RecalcHandles() = 0;
     virtual void InvalidateHandles() = 0;
     virtual void DrawHandles() = 0;
@@ -88,6 +91,9 @@ public:
     void SetActive(bool active);
     bool Active() const { return m_active; }
     int ActiveHandle() const { return m_activeHandle; }
+    // A drag runs: the records are the drag's own copy, which the figure's
+    // changes must not overwrite.
+    virtual bool Dragging() const { return false; }
     // The rotation handle is being dragged (undo captions "Winkel" / "Größe").
     virtual bool Rotating() const { return m_activeHandle == kRotationHandle; }
     const TRect &StartRect() const { return m_startRect; }
@@ -115,6 +121,10 @@ public:
     GeometryFeedbackCallback onFeedback;
     AdjustCallback onAdjust;
     AdjustCallback onAdjustEnd;
+    // Loads the records from the figure's geometry (the figure wires it to
+    // its UpdateTracker). Whatever changed the figure (a command, undo, a
+    // dialog, the keyboard), handles placed afterwards follow it.
+    SyncCallback onSync;
 
 protected:
     TCustomTracker() = default;

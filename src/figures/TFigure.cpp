@@ -46,18 +46,21 @@ void TFigure::SetX(double value)
 {
     m_x = FiniteLength(value);
     Changed();
+    FollowGeometry();
 }
 
 void TFigure::SetY(double value)
 {
     m_y = FiniteLength(value);
     Changed();
+    FollowGeometry();
 }
 
 void TFigure::SetHeight(double value)
 {
     m_height = (std::isfinite(value) && value > 0.0) ? value : 0.0;
     Changed();
+    FollowGeometry();
 }
 
 void TFigure::SetWidth(double value)
@@ -67,6 +70,7 @@ void TFigure::SetWidth(double value)
     if (m_width == 0.0)
         m_width = 0.0;
     Changed();
+    FollowGeometry();
 }
 
 void TFigure::SetAngle(double value)
@@ -76,6 +80,19 @@ void TFigure::SetAngle(double value)
     if (m_angle == 0.0)
         m_angle = 0.0;
     Changed();
+    FollowGeometry();
+}
+
+void TFigure::FollowGeometry()
+{
+    // The handles of a selected figure go where the figure went, whatever
+    // moved it: the place they left and the place they take are repainted.
+    // A running drag keeps its own geometry.
+    if (!m_tracker || !m_selected || !m_tracker->Active() || m_tracker->Dragging())
+        return;
+    m_tracker->InvalidateHandles();
+    m_tracker->RecalcHandles();
+    m_tracker->InvalidateHandles();
 }
 
 double TFigure::GetLeft() const
@@ -209,6 +226,10 @@ TCustomTracker &TFigure::Tracker()
 void TFigure::SetTracker(std::unique_ptr<TCustomTracker> tracker)
 {
     m_tracker = std::move(tracker);
+    // Whenever the tracker places its handles it takes the figure's
+    // geometry first.
+    if (m_tracker)
+        m_tracker->onSync = [this](TCustomTracker &) { UpdateTracker(); };
 }
 
 std::unique_ptr<TCustomTracker> TFigure::MakeTracker(TrackerKind kind) const

@@ -228,6 +228,10 @@ protected:
     TTransform m_transform;
 
 private:
+    // After every change of the geometry: the handles of a selected figure
+    // follow it (repainted where they were and where they are now).
+    void FollowGeometry();
+
     ViewContext *m_owner;
     double m_x = 0.0;
     double m_y = 0.0;

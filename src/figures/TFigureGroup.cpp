@@ -269,8 +269,6 @@ void TFigureGroup::SetAngle(double value)
     TRechteck::SetAngle(value);
 }
 
-void TFigureGroup::ResizeBy(double, double) {}
-
 // --- drawing ---------------------------------------------------------------------------------------
 
 void TFigureGroup::Draw()

@@ -81,7 +81,6 @@ public:
     void SetWidth(double value) override;
     void SetHeight(double value) override;
     void SetAngle(double value) override;
-    void ResizeBy(double dw, double dh) override;
 
     void Draw() override;
     void DrawExport(TScaleCanvas &target) override;

@@ -144,6 +144,8 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_MASTERMSG1", "Datei öffnen"},
     {"Default", "IDS_MASTERMSG2", "RVL-Datei (*.rvn)|*.rvn;*.rvl|alle Dateien (*.*)|*.*"},
     {"Default", "IDS_MASTERVORSCHAU", "Vorschau"},
+    {"Default", "IDS_DATEITYPRVN", "Ravelin-Dokument"},
+    {"Default", "IDS_DATEITYPRVL", "Ravelin-Dokument (älteres Format)"},
     {"Default", "IDS_DATEINAME", "Datei"},
     {"Default", "IDS_NOPDFFILE",
      "Die Anleitungsdatei wurde nicht gefunden. Bitte installieren Sie das Programm neu."},
@@ -154,6 +156,9 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_MASTERRASTER", "%.1f mm"},
     {"Default", "IDS_MASTERSTIFT", "%s mm"},
     {"Default", "IDS_DEZIMALTRENNZEICHEN", ","},
+    {"Default", "IDS_MASTERFETT", "F"},
+    {"Default", "IDS_MASTERKURSIV", "K"},
+    {"Default", "IDS_MASTERUNTERSTR", "U"},
 
     // Document file: loading, saving, clipboard
     {"Default", "IDS_LOADFILE", "Datei wird geladen - %d Elemente"},
@@ -258,7 +263,7 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_DLGPOSDRUCKMSG4", "mm nach unten"},
     {"Default", "IDS_DLGPOSDRUCKMSG5", "mm nach oben"},
     {"Default", "IDS_DLGPOSDRUCKMSG6", "Etikett nicht zugewiesen"},
-    {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker"},
+    {"Default", "IDS_DRUCKDLG1", "Ist der Drucker %s ein Tintenstrahldrucker?"},
 
     // The service itself
     {"Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt"},

@@ -394,6 +394,39 @@ TEST(DocumentTest, ChangedStockSetsDrawingAreaMenusAndZoom)
     EXPECT_TRUE(window.canAdd);
 }
 
+// "Etikettentyp...": another stock or orientation is a change of the
+// document (the close question asks about it); the same stock, a cancelled
+// dialog or a refused stock is none.
+TEST(DocumentTest, ChangingTheStockMarksTheDocumentModified)
+{
+    ScopedScriptedUi ui;
+    TEtikett turned = GridStock(2, 2);
+    turned.SetLandscape(true);
+    const struct {
+        const char *name;
+        bool answer;
+        TEtikett chosen;
+        bool modified;
+    } cases[] = {
+        {"another stock", true, GridStock(3, 3), true},   {"the other orientation", true, turned, true},
+        {"the same stock", true, GridStock(2, 2), false}, {"cancelled", false, GridStock(3, 3), false},
+        {"too few labels", true, GridStock(1, 1), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = DocumentWith(GridStock(2, 2), {"A", "B"});
+        ASSERT_FALSE(doc->Modified());
+        TScopedDialog<TStockChoiceRequest> dialog([&](TStockChoiceRequest &r) {
+            r.stock.Assign(c.chosen);
+            r.stock.SetLandscape(c.chosen.Landscape());
+            return c.answer;
+        });
+        doc->ChangeStock();
+        EXPECT_EQ(doc->Modified(), c.modified);
+        EXPECT_EQ(doc->Design(0).Modified(), c.modified);
+    }
+}
+
 TEST(DocumentTest, SheetViewTogglesMarkTheDocumentModified)
 {
     TEtikett backSide;

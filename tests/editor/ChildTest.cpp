@@ -5,10 +5,12 @@
 #include "ChildTestSupport.h"
 
 #include "core/DialogRegistry.h"
+#include "document/LabelDialogRequests.h"
 #include "document/TEtikett.h"
 #include "editor/ChildPrinterBorder.h"
 #include "editor/EditorTools.h"
 #include "editor/FieldListPanel.h"
+#include "editor/TRectTracker.h"
 #include "figures/TEllipse.h"
 #include "figures/TFeldListe.h"
 #include "figures/TFieldText.h"
@@ -28,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -170,6 +173,89 @@ TEST_F(ChildTest, MovingTheSelectionNeeds4PixelsAndCtrlKeepsOneAxis)
         }
         EXPECT_TRUE(Label().HandlesShown());
         EXPECT_FALSE(child->Dragging());
+    }
+}
+
+// Whatever changed a selected figure's geometry (the mouse, the keys, a
+// command, undo, a dialog), its handles stand on it afterwards: they are
+// painted there, and dragging the right edge's handle widens the figure
+// where it now is instead of throwing the change away.
+TEST_F(ChildTest, HandlesFollowTheFigureAfterEveryChangeOfItsGeometry)
+{
+    // A box in the middle of what the view shows.
+    const QPointF mid = View().CentreMM();
+    const double left = std::round(mid.x()) - 30.0, top = std::round(mid.y()) - 20.0;
+    const QPoint inside = At(left + 15.0, top + 10.0);
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"mouse move", [&] { Drag(inside, inside + QPoint(60, 40)); }},
+        {"arrow keys",
+         [this] {
+             for (int i = 0; i < 6; ++i)
+                 Key(Qt::Key_Right);
+             Key(Qt::Key_Down);
+         }},
+        {"rotation", [this] { Key(Qt::Key_Right, Qt::ControlModifier); }},
+        {"alignment",
+         [this] {
+             child->RunCommand(
+                 [](TEinzelEtikett &l) { l.AlignSelection(AlignFlag::Right | AlignFlag::RelLabel); });
+         }},
+        {"undo",
+         [this] {
+             Key(Qt::Key_Up);
+             child->RunCommand([](TEinzelEtikett &l) { l.GrowSelection(8.0, 0.0); });
+             child->RunCommand([](TEinzelEtikett &l) { l.Undo(); });
+         }},
+        {"position dialog",
+         [this] {
+             TScopedDialog<TPositionDialogData> dialog([](TPositionDialogData &d) {
+                 d.x += 12.0;
+                 d.angle = 30.0;
+                 return true;
+             });
+             child->RunCommand([](TEinzelEtikett &l) { l.EditFigure(); });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Label().SelectAll();
+        Label().DeleteSelection();
+        Label().AddFigure(BoxIn(*child, left, top, 30, 20), true);
+        Label().SetHandles(true);
+        Picture();
+        c.edit();
+        QApplication::processEvents();
+        const TFigure &f = Label().Figure(0);
+        ASSERT_TRUE(f.Selected());
+        ASSERT_TRUE(Label().HandlesShown());
+        const double x = f.X(), y = f.Y(), w = f.Width(), angle = f.Angle();
+
+        // The right edge's handle: 7 pixels beyond the edge, turned with the
+        // figure about its centre.
+        const double a = angle * M_PI / 180.0;
+        const QPoint centre = At(x, y);
+        const double reach =
+            Canvas().MMToPixelX(float(x + w / 2.0)) - centre.x() + TRectTracker::kHandleMargin;
+        const QPointF dir(std::cos(a), std::sin(a));
+        const QPoint handle = centre + (dir * reach).toPoint();
+        const QImage picture = Picture();
+        ASSERT_TRUE(picture.valid(handle))
+            << handle.x() << "," << handle.y() << " " << picture.width() << "x" << picture.height()
+            << " centre " << centre.x() << "," << centre.y();
+        EXPECT_EQ(picture.pixel(handle), qRgb(0, 255, 0)) << "no handle painted where it belongs";
+
+        Drag(handle, handle + (dir * 40.0).toPoint());
+        const double grown = Canvas().PixelToMMLength(40.0f);
+        EXPECT_NEAR(f.Width(), w + grown, 0.6);
+        EXPECT_NEAR(f.Angle(), angle, 1e-3);
+        // The left edge stayed: the centre went half the growth along the
+        // figure's axis.
+        EXPECT_NEAR(f.X(), x + dir.x() * grown / 2.0, 0.6);
+        EXPECT_NEAR(f.Y(), y + dir.y() * grown / 2.0, 0.6);
+        EXPECT_EQ(Label().UndoCaption(), "Größe");
     }
 }
 

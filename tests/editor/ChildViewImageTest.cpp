@@ -4,6 +4,7 @@
 // RAVELIN_UPDATE_GOLDEN=1 writes the stored picture again.
 #include "ChildTestSupport.h"
 
+#include "document/LabelDialogRequests.h"
 #include "document/TEtikett.h"
 #include "editor/EditorTools.h"
 #include "editor/TRectTracker.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -142,4 +144,81 @@ TEST_F(ChildViewImage, RenderingSomePlacesLeavesTheOthersAsAFullRepaintDraws)
     EXPECT_EQ(differing, 0);
     // The first rectangle's top edge is still there.
     EXPECT_LT(qGray(partial.pixel(At(20, 10))), 100);
+}
+
+// With "Im Hintergrund zeichnen" only the places an edit touched are
+// rendered again. Whatever the edit, the view must then show the same
+// pixels as a full repaint: no grid over figures, no piece of an outline
+// missing. Two boxes with thick pens, their edges on grid lines, overlap
+// so that the places rendered again border on and cut through them.
+TEST_F(ChildViewImage, AfterEveryKindOfEditThePartialRepaintEqualsAFullOne)
+{
+    TViewOptions o = child->ViewOptions();
+    ASSERT_TRUE(o.offscreen);
+    o.gridShown = true;
+    child->SetViewOptions(o);
+    const auto reset = [this] {
+        Label().SelectAll();
+        if (Label().SelectionCount() > 0)
+            Label().DeleteSelection();
+        auto back = std::make_unique<TRechteck>(&View());
+        back->SetWidth(25);
+        back->SetHeight(15);
+        back->SetX(32.5);
+        back->SetY(22.5);
+        back->SetPenWidth(0.7f);
+        back->SetBrushColor(TColor::FromRgb(160, 220, 255));
+        Label().AddFigure(std::move(back), false);
+        auto box = std::make_unique<TRechteck>(&View());
+        box->SetWidth(20);
+        box->SetHeight(10);
+        box->SetX(20);
+        box->SetY(15);
+        box->SetPenWidth(1.0f);
+        box->SetBrushColor(TColor::FromRgb(255, 255, 160));
+        Label().AddFigure(std::move(box), true);
+        Label().SetHandles(true);
+        Label().ClearUndo();
+    };
+    const auto handle = [this](int h) {
+        auto &tracker = dynamic_cast<TRectTracker &>(Label().Figure(1).Tracker());
+        tracker.RecalcHandles();
+        return tracker.HandlePos(h);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"move with the mouse", [this] { Drag(At(20, 15), At(20, 15) + QPoint(23, 17)); }},
+        {"move with a key", [this] { Key(Qt::Key_Down); }},
+        {"resize", [&] { Drag(handle(2), handle(2) + QPoint(-21, -13)); }},
+        {"rotation", [this] { Key(Qt::Key_Right, Qt::ControlModifier); }},
+        {"undo of a move",
+         [this] {
+             Drag(At(20, 15), At(20, 15) + QPoint(30, 21));
+             Picture();
+             child->RunCommand([](TEinzelEtikett &l) { l.Undo(); });
+         }},
+        {"alignment",
+         [this] {
+             child->RunCommand(
+                 [](TEinzelEtikett &l) { l.AlignSelection(AlignFlag::Right | AlignFlag::Bottom); });
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        child->RepaintView();
+        Picture();
+        c.edit();
+        const QImage partial = Picture();
+        child->RepaintView();
+        const QImage full = Picture();
+        ASSERT_EQ(partial.size(), full.size());
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                differing += partial.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -9,35 +9,50 @@
 #include "document/Etifiler.h"
 #include "document/LabelDialogRequests.h"
 #include "document/TEinzelEtikett.h"
+#include "editor/EditorTools.h"
 #include "editor/ErrorDisplay.h"
 #include "editor/MasterOpenDialog.h"
 #include "editor/PaletteColumn.h"
 #include "editor/TChild.h"
 #include "editor/TRavelinApplication.h"
+#include "editor/ToolbarColorButton.h"
+#include "figures/TFigure.h"
 #include "geometry/Rasten.h"
 #include "services/LanguageFile.h"
 #include "services/SettingsNames.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
+#include "services/dialogs/FileDialogLook.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileIconProvider>
 #include <QFontComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The hint on the status line.
+QString StatusText(TMaster &m)
+{
+    const auto *label = m.statusBar()->findChild<QLabel *>();
+    return label ? label->text().trimmed() : QStringLiteral("<no status label>");
+}
 
 QStringList Titles(const TMaster &master)
 {
@@ -115,6 +130,9 @@ TEST_F(MasterTest, StartsWithoutPrintersAndOffersOnlyNewAndOpen)
         EXPECT_FALSE(m.Action(entry)->isVisible()) << entry;
     EXPECT_FALSE(m.Action("cmdExport")->isVisible());
     EXPECT_FALSE(m.Action("cmdFarbverlauf")->isVisible());
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m.PenColorButton(), m.FillColorButton(), m.FontColorButton()})
+        EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
     EXPECT_EQ(Settings().ReadString(RegSection::Product, RegKey::Version, {}), Version::Text());
 
     // A document brings the menus; closing the last one takes them away.
@@ -129,9 +147,57 @@ TEST_F(MasterTest, StartsWithoutPrintersAndOffersOnlyNewAndOpen)
     EXPECT_TRUE(m.Action("cmdDrucken")->isEnabled());
     EXPECT_TRUE(m.Action("cmdDruckereinrichtung")->isEnabled());
     EXPECT_TRUE(m.Action("cmdDruckposition")->isEnabled());
-    CloseAll(m);
+    // "Export..." writes the selection: shown with a document, enabled when
+    // something is selected.
+    EXPECT_TRUE(m.Action("cmdExport")->isVisible());
+    EXPECT_FALSE(m.Action("cmdExport")->isEnabled());
+    ASSERT_TRUE(child->SetTool(EditorTools::Rectangle));
+    DragInView(*child, QPoint(200, 200), QPoint(260, 240));
+    Settle();
+    ASSERT_EQ(child->CurrentLabel()->SelectionCount(), 1);
+    EXPECT_TRUE(m.Action("cmdExport")->isEnabled());
+    // A single figure that is no group cannot be ungrouped.
+    EXPECT_FALSE(m.Action("cmdGruppierungAufloesen")->isEnabled());
+    child->CurrentLabel()->SetModified(false);
+    child->Document().SetModified(false);
+
+    // Closing the last document: the menus go, only "Neu" and "Öffnen" stay
+    // enabled, and no hint of the closed document's commands stays behind.
+    m.Action("cmdSchliessen")->hover();
+    EXPECT_FALSE(StatusText(m).isEmpty());
+    m.Action("cmdSchliessen")->trigger();
+    Settle();
+    ASSERT_TRUE(m.Children().isEmpty());
+    EXPECT_EQ(StatusText(m), QString());
     for (const char *menu : {"mnuBearbeiten", "mnuAnsicht", "mnuFormat", "mnuFenster"})
         EXPECT_FALSE(m.Menu(menu)->menuAction()->isVisible()) << menu;
+    EXPECT_FALSE(m.Action("cmdExport")->isVisible());
+    enabled.clear();
+    for (QToolBar *tb : {m.StandardToolBar(), m.FormatToolBar(), m.ToolColumn()})
+        for (QAction *a : tb->actions())
+            if (!a->isSeparator() && a->isEnabled())
+                enabled << a->objectName();
+    EXPECT_EQ(enabled, QStringList({"cmdNeu", "cmdOeffnen"}));
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m.FontBox(), m.FontSizeBox(), m.Palette(), m.GridButton(),
+                                          m.PenColorButton(), m.FillColorButton(), m.FontColorButton()})
+        EXPECT_FALSE(w->isEnabled()) << qPrintable(w->objectName());
+    // And they look it: a disabled button's picture is its own, faded (the
+    // style alone left the black tools and letters as they were).
+    const auto ink = [](const QImage &image) {
+        qint64 sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qAlpha(image.pixel(x, y)) * (255 - qGray(image.pixel(x, y)));
+        return sum;
+    };
+    for (QAction *a : {m.ToolAction(3), m.Action("cmdFett"), m.Action("cmdLinks"), m.Action("cmdKopieren")}) {
+        const QImage normal =
+            a->icon().pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage disabled =
+            a->icon().pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_LT(ink(disabled) * 2, ink(normal)) << qPrintable(a->objectName());
+    }
 }
 
 TEST_F(MasterTest, CommandTableCaptionsAndShortcuts)
@@ -367,12 +433,30 @@ TEST_F(MasterTest, LanguagesWithoutFileAreNotOfferedAndSwitchingRetranslatesEver
     EXPECT_EQ(m.Palette()->toolTip().section('\n', 0, 0), "Left mouse button - fill");
     EXPECT_TRUE(m.Action("cmdSprache1")->isChecked());
     EXPECT_EQ(qtText(), "File &name:");
+    // The style buttons show the English initials.
+    const auto icon = [&m](const char *action) {
+        return m.Action(action)->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto letter = [](const char *text, uint8_t style) {
+        return TMaster::StyleLetterImage(QString::fromLatin1(text), style)
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(icon("cmdFett"), letter("B", FontStyle::Bold));
+    EXPECT_EQ(icon("cmdKursiv"), letter("I", FontStyle::Italic));
+    EXPECT_EQ(icon("cmdUnterstrichen"), letter("U", FontStyle::Underline));
+    EXPECT_NE(letter("B", FontStyle::Bold), letter("F", FontStyle::Bold));
+    // A hint shown in English goes with the switch back.
+    m.Action("cmdSprache0")->hover();
+    EXPECT_EQ(StatusText(m), "German");
     // Every open document window shows what a window made in English shows.
     const QString englishButton = TChild().NewDesignButton()->text();
     for (TChild *c : {one, two})
         EXPECT_EQ(c->NewDesignButton()->text(), englishButton);
 
     m.ChooseLanguage(0);
+    EXPECT_EQ(StatusText(m), QString());
+    EXPECT_EQ(icon("cmdFett"), letter("F", FontStyle::Bold));
+    EXPECT_EQ(icon("cmdKursiv"), letter("K", FontStyle::Italic));
     EXPECT_EQ(m.Menu("mnuDatei")->title(), "&Datei");
     EXPECT_EQ(m.Action("cmdNeu")->text(), "&Neu...");
     EXPECT_EQ(m.Action("cmdRueckgaengig")->text(), "Rückgängig");
@@ -466,6 +550,19 @@ TEST_F(MasterTest, OpenDialogListsBothCasesAndPreviewsDocuments)
     EXPECT_FALSE(dialog.PreviewPane()->pixmap().isNull());
     dialog.ShowPreview(bad);
     EXPECT_TRUE(dialog.PreviewPane()->pixmap().isNull());
+
+    // The documents have a type name (Qt's own would be "unknown"), and the
+    // detail view's columns fit their texts.
+    ASSERT_TRUE(dialog.iconProvider());
+    EXPECT_EQ(dialog.iconProvider()->type(QFileInfo(good)), "Ravelin-Dokument");
+    EXPECT_EQ(dialog.iconProvider()->type(QFileInfo(bad)), "Ravelin-Dokument (älteres Format)");
+    EXPECT_EQ(dialog.viewMode(), QFileDialog::Detail);
+    EXPECT_GE(dialog.width(), FileDialogLook::kWidth);
+    auto *tree = dialog.findChild<QTreeView *>("treeView");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->header()->sectionSize(0), FileDialogLook::kNameColumn);
+    EXPECT_GE(tree->header()->sectionSize(2),
+              tree->fontMetrics().horizontalAdvance("Ravelin-Dokument (älteres Format)"));
 }
 
 TEST_F(MasterTest, EditingSessionFromNewToReopeningTheSavedFile)

@@ -8,6 +8,7 @@
 #include "core/DialogRegistry.h"
 #include "core/Errors.h"
 #include "core/TypedFields.h"
+#include "document/TEinzelEtikett.h"
 #include "figures/ReadFigureRecord.h"
 #include "figures/TEllipse.h"
 #include "figures/TFigureGroup.h"
@@ -116,10 +117,52 @@ TEST(FigureGroup, MembersFollowMovingAndScaling)
     EXPECT_DOUBLE_EQ(b.X(), 45);
     EXPECT_DOUBLE_EQ(b.Y(), 12);
 
-    // ResizeBy does nothing to a group.
-    g->ResizeBy(10, 10);
-    EXPECT_DOUBLE_EQ(g->Width(), 60);
-    EXPECT_DOUBLE_EQ(b.Width(), 20);
+    // ResizeBy scales the members about the group's centre, as the size
+    // handles do.
+    g->ResizeBy(30, 5);
+    EXPECT_DOUBLE_EQ(g->Width(), 90);
+    EXPECT_DOUBLE_EQ(g->Height(), 10);
+    EXPECT_DOUBLE_EQ(a.X(), -5);
+    EXPECT_DOUBLE_EQ(b.X(), 55);
+    EXPECT_DOUBLE_EQ(b.Width(), 30);
+    EXPECT_DOUBLE_EQ(b.Height(), 10);
+    EXPECT_DOUBLE_EQ(b.Y(), 12);
+}
+
+// Growing a selection that holds a group (Shift and an arrow key) changes
+// the group and its members, and its undo item gives back exactly what was
+// there before.
+TEST(FigureGroup, GrowingTheSelectionResizesAGroupAndUndoRestoresIt)
+{
+    TEinzelEtikett label;
+    label.AddFigure(TwoSquares(), false);
+    label.AddFigure(Placed<TRechteck>(nullptr, 50, 50, 10, 10), false);
+    label.SelectAll();
+    ASSERT_EQ(label.SelectionCount(), 2);
+    TByteWriter raw;
+    TTypedFieldWriter out(raw);
+    label.SaveFigures(out);
+    const QByteArray before = raw.TakeData();
+    const int undoItems = label.UndoCount();
+
+    label.GrowSelection(6.0, 4.0);
+    const auto &g = static_cast<const TFigureGroup &>(label.Figure(0));
+    EXPECT_DOUBLE_EQ(g.Width(), 36);
+    EXPECT_DOUBLE_EQ(g.Height(), 14);
+    EXPECT_DOUBLE_EQ(g.Member(0).X(), 8);
+    EXPECT_DOUBLE_EQ(g.Member(1).X(), 32);
+    EXPECT_DOUBLE_EQ(g.Member(0).Width(), 12);
+    EXPECT_DOUBLE_EQ(g.Member(1).Height(), 14);
+    EXPECT_DOUBLE_EQ(label.Figure(1).Width(), 16);
+    ASSERT_EQ(label.UndoCount(), undoItems + 1);
+    EXPECT_EQ(label.UndoCaption(), "Größe");
+
+    label.Undo();
+    TByteWriter raw2;
+    TTypedFieldWriter out2(raw2);
+    label.SaveFigures(out2);
+    EXPECT_EQ(raw2.TakeData(), before);
+    EXPECT_EQ(label.CheckInvariants(), QString());
 }
 
 TEST(FigureGroup, ABoxWithoutWidthGivesItsMembersNone)

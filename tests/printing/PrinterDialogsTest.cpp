@@ -387,7 +387,7 @@ TEST_F(PrinterDialogs, PrintStyleIsAskedOnceAndStored)
         ASSERT_EQ(scripted.ui.Asked().size(), 1);
         EXPECT_EQ(scripted.ui.Asked()[0].call, QStringLiteral("Question"));
         EXPECT_EQ(scripted.ui.Asked()[0].text,
-                  QStringLiteral("Ist der Drucker Tinte Modell ein Tintenstrahldrucker"));
+                  QStringLiteral("Ist der Drucker Tinte Modell ein Tintenstrahldrucker?"));
         // Stored at once, before OK.
         EXPECT_EQ(Settings().ReadInteger(tinte, RegKey::Druckstil, 2), 0);
         EXPECT_TRUE(dlg.InkjetButton()->isChecked());

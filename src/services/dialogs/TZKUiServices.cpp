@@ -1,5 +1,6 @@
 #include "services/dialogs/TZKUiServices.h"
 
+#include "services/dialogs/FileDialogLook.h"
 #include "services/dialogs/uZKDialogs.h"
 
 #include <QApplication>
@@ -43,8 +44,13 @@ bool TZKUiServices::InputText(const QString &caption, const QString &prompt, QSt
 QString TZKUiServices::FileName(bool forSaving, const QString &caption, const QString &directory,
                                 const QString &filter)
 {
-    return forSaving ? QFileDialog::getSaveFileName(Parent(), caption, directory, filter)
-                     : QFileDialog::getOpenFileName(Parent(), caption, directory, filter);
+    QFileDialog dialog(Parent(), caption, directory, filter);
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    FileDialogLook::Apply(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString TZKUiServices::SaveFileName(const SaveRequest &request)
@@ -53,6 +59,7 @@ QString TZKUiServices::SaveFileName(const SaveRequest &request)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    FileDialogLook::Apply(dialog);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
