@@ -168,9 +168,9 @@ class PrintPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"pdftocairo", "pdftotext", "pdfinfo", "pdfimages", "pdftoppm"})
-            if (Tool(tool).isEmpty())
-                GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+        for (const char *tool : {"pdftocairo", "pdftotext", "pdfinfo", "pdfimages", "pdftoppm"}) {
+            RAVELIN_REQUIRE_TOOL(path, tool);
+        }
         ASSERT_TRUE(m_dir.isValid());
     }
 
