@@ -2,11 +2,11 @@
 
 #include "core/Win1252.h"
 #include "metafile/WmfRecords.h"
+#include "services/FileAccess.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -157,14 +157,7 @@ QByteArray TWMFRecorder::MetafileBytes() const
 
 bool TWMFRecorder::SaveToFile(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = MetafileBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileAccess::WriteFileAtomically(fileName, MetafileBytes(), error);
 }
 
 // --- records and objects ------------------------------------------------------------

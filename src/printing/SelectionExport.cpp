@@ -6,10 +6,10 @@
 #include "figures/TFigure.h"
 #include "printing/TExportBMPCanvas.h"
 #include "printing/TExportWMFCanvas.h"
+#include "services/FileAccess.h"
 #include "services/TLocalizer.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -63,10 +63,10 @@ bool SaveSelectionAsMetafile(const TEinzelEtikett &label, const QString &fileNam
     const QByteArray bytes = SelectionAsMetafile(label);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!FileAccess::WriteFileAtomically(fileName, bytes, &reason)) {
         UiServices().Message(Localizer().FormatText(QString::fromLatin1(kCannotSaveKey), {fileName}) +
-                                 QLatin1Char('\n') + file.errorString(),
+                                 QLatin1Char('\n') + reason,
                              IUiServices::MessageKind::Error);
         return false;
     }
