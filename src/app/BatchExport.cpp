@@ -4,6 +4,7 @@
 #include "document/TDocument.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
+#include "figures/TFeldListe.h"
 #include "printing/TExportBMPCanvas.h"
 #include "printing/TExportVectorCanvas.h"
 #include "printing/TExportWMFCanvas.h"
@@ -167,7 +168,12 @@ int BatchExport(const QStringList &args)
                 TRect(0, 0, label.Width(), label.Height()),
                 TBrush{BrushStyle::Solid, TColor::FromRgb(255, 255, 255), HatchStyle::Horizontal, {}});
     }
-    doc->Design(o.design - 1).PrintAll(target->Canvas());
+    {
+        // Field texts show the values of the design drawn.
+        TEinzelEtikett &design = doc->Design(o.design - 1);
+        const TFieldListScope fields(&design.Fields());
+        design.PrintAll(target->Canvas());
+    }
 
     QString error;
     if (!target->SaveToFile(o.output, &error)) {

@@ -139,11 +139,33 @@ bool ParseBatchPrintOptions(const QStringList &args, TBatchPrintOptions &o, QStr
     return true;
 }
 
-bool BatchPrintRequest(const TBatchPrintOptions &o, const TDocument &doc, TPrintRequest &r, QString &error)
+bool BatchPrintRequest(const TBatchPrintOptions &o, const TDocument &doc, bool asymmetricLandscape,
+                       TPrintRequest &r, QString &error)
 {
     const TEtikett &stock = doc.Stock();
     const long long positions = static_cast<long long>(stock.Across()) * stock.Down();
     r = TPrintRequest();
+    // An option the stock gives no meaning to is refused, never ignored.
+    const bool ring = positions == 1 && TEtikettPrinter::IsRingSheet(stock.StockKey());
+    if (positions == 1 && !o.missing.empty()) {
+        error = QStringLiteral("--missing gilt nur für Bögen mit mehreren Etiketten; dieser Bogen hat eines");
+        return false;
+    }
+    if (positions == 1 && o.mode.startsWith(QLatin1String("sheets"))) {
+        error = QStringLiteral("--mode %1 gilt nur für Bögen mit mehreren Etiketten; auf diesem Bogen zählt "
+                               "--count die Kopien")
+                    .arg(o.mode);
+        return false;
+    }
+    if (o.mode == QLatin1String("offscreen") && !ring) {
+        error = QStringLiteral("--mode offscreen gilt nur für CD-Ringbögen");
+        return false;
+    }
+    if (o.landscape && !asymmetricLandscape) {
+        error = QStringLiteral(
+            "--landscape gilt nur für Bögen im Querformat, deren Etiketten nicht mittig liegen");
+        return false;
+    }
     if (o.designs) {
         for (int d : *o.designs) {
             if (d > doc.DesignCount()) {
@@ -194,15 +216,17 @@ int BatchPrint(const QStringList &args, const TBatchReporters &report)
     } catch (const EFileLoadError &e) {
         return report.loadFailed(e, options.input);
     }
-    TPrintRequest request;
-    if (!BatchPrintRequest(options, *doc, request, error))
-        return report.usageError(error);
-
     // The built-in printer: its resolution and landscape angle as the user
     // set them for the GUI.
     TPdfPrinter pdf;
     TPdfPrintTarget target(pdf.Dpi(), options.output);
     TEtikettPrinter printer(*doc, target, TPrinterSupport::LandscapeAngleOf(pdf.DeviceName()));
+    // Whether the turned print applies, as the print selection offers it.
+    printer.Setup(TPrintRequest());
+    TPrintRequest request;
+    if (!BatchPrintRequest(options, *doc, printer.Asymmetric(), request, error))
+        return report.usageError(error);
+
     TPrintResult result;
     try {
         result = printer.Print(request);
@@ -212,6 +236,13 @@ int BatchPrint(const QStringList &args, const TBatchReporters &report)
     }
     if (result.status == TPrintResult::Printed)
         return 0;
+    // A file that could not be written: the reason, then the message that
+    // names the file, as every command reports it.
+    if (const QString reason = target.WriteFailureReason(); !reason.isEmpty()) {
+        PrintLine(reason);
+        PrintLine(Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {options.output}));
+        return 1;
+    }
     PrintLine(result.message);
     return 1;
 }

@@ -36,10 +36,14 @@ struct TBatchPrintOptions {
 bool ParseBatchPrintOptions(const QStringList &args, TBatchPrintOptions &options, QString &error);
 
 // The request for a loaded document; false with the reason when an option
-// does not fit it (a design or position it does not have, a copy count
-// outside 1 to 99 on a stock with one label per sheet).
-bool BatchPrintRequest(const TBatchPrintOptions &options, const TDocument &document, TPrintRequest &request,
-                       QString &error);
+// does not fit it: a design or position it does not have, a copy count
+// outside 1 to 99 on a stock with one label per sheet, or an option that
+// cannot apply to its stock and would be ignored (--missing and the sheets
+// modes on a stock with one label per sheet, --mode offscreen anywhere but
+// on a ring sheet, --landscape anywhere but on a landscape sheet whose
+// labels are not centred: asymmetricLandscape, as the print engine finds).
+bool BatchPrintRequest(const TBatchPrintOptions &options, const TDocument &document, bool asymmetricLandscape,
+                       TPrintRequest &request, QString &error);
 
 // What batch_main gives the command: its usage-error and load-error reports
 // (each returns the exit status).

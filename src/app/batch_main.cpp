@@ -16,6 +16,7 @@
 #include "services/TLocalizer.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -158,6 +159,12 @@ int Convert(const QStringList &args)
     }
     if (input.isEmpty() || output.isEmpty())
         return UsageError(QStringLiteral("convert erwartet DOC -o OUT.rvn"));
+    // The document format goes into a file named for it only: "out.png"
+    // holding a document would fool every program that opens it.
+    if (QFileInfo(output).suffix().compare(QLatin1String("rvn"), Qt::CaseInsensitive) != 0)
+        return UsageError(
+            QStringLiteral("convert schreibt Dokumente: die Ausgabedatei muss auf .rvn enden: %1")
+                .arg(output));
     std::unique_ptr<TDocument> doc;
     try {
         doc = TEtikettFiler::LoadDocument(input);
@@ -174,15 +181,15 @@ int Convert(const QStringList &args)
     return 0;
 }
 
-// The offscreen platform looks up the runtime folder, and Qt says on stderr
-// when XDG_RUNTIME_DIR is not set; stderr carries our errors, so that note
-// is left out.
+// stderr carries our German errors and nothing else: notes and warnings of
+// Qt and of the libraries below it (the runtime folder of the offscreen
+// platform, "libpng error: Write Error" on a full disk, ...) are English and
+// repeat what the command reports in its own words, so they are left out.
+// Only a fatal message still goes out before the program ends.
 QtMessageHandler g_qtMessages = nullptr;
 void QtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
-        return;
-    if (g_qtMessages)
+    if (type == QtFatalMsg && g_qtMessages)
         g_qtMessages(type, context, text);
 }
 

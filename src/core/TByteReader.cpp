@@ -15,7 +15,7 @@ void TByteReader::Require(qsizetype count) const
 {
     if (count < 0 || count > m_size - m_pos)
         throw EReadError(
-            QStringLiteral("Unerwartetes Dateiende bei Position %1 (%2 Bytes verlangt, %3 vorhanden)")
+            QStringLiteral("Unerwartetes Dateiende bei Position %1 (%2 Byte verlangt, %3 vorhanden)")
                 .arg(m_pos)
                 .arg(count)
                 .arg(m_size - m_pos));

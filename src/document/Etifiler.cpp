@@ -10,19 +10,19 @@
 #include "figures/FigureKinds.h"
 #include "figures/ReadFigureRecord.h"
 #include "figures/TBild.h"
+#include "figures/TFeldListe.h"
 #include "figures/TFigure.h"
 #include "figures/TFigureGroup.h"
 #include "figures/TLinie.h"
 #include "figures/TText.h"
 #include "geometry/QPainterSurface.h"
 #include "geometry/TScaleCanvas.h"
+#include "services/FileAccess.h"
 #include "services/TLocalizer.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -166,6 +166,9 @@ QByteArray TEtikettFiler::SaveToBytes(int *replaced) const
     for (int i = 0; i < m_source->DesignCount(); ++i) {
         out.WriteMarker(kDesignMarker);
         out.WriteString(m_source->DesignName(i));
+        // Field texts write the fields of their own design, whichever one
+        // the window shows.
+        const TFieldListScope fields(&m_source->Design(i).Fields());
         m_source->Design(i).SaveFigures(out);
         out.WriteMarker(kEndMarker);
     }
@@ -177,6 +180,11 @@ QByteArray TEtikettFiler::SaveToBytes(int *replaced) const
 bool TEtikettFiler::SaveToFile(const QString &fileName)
 {
     m_oldFormat = false;
+    const QString failed = FilerText(kCannotSaveKey, fileName);
+    // A device, pipe or folder is never replaced, and a missing or
+    // read-only folder is named before anything is written.
+    if (const QString problem = FileAccess::WriteProblem(fileName); !problem.isEmpty())
+        throw EFileSaveError(failed, problem);
     const QFileInfo info(fileName);
     // Saving renames a new file over the old one, which would replace a
     // read-only file; root may write anything, so the permission bits count
@@ -186,7 +194,6 @@ bool TEtikettFiler::SaveToFile(const QString &fileName)
                                                        QFileDevice::WriteOther))))
         throw EFileSaveError(FilerText(kReadOnlyKey, fileName), {});
 
-    const QString failed = FilerText(kCannotSaveKey, fileName);
     QByteArray data;
     int replaced = 0;
     try {
@@ -196,16 +203,9 @@ bool TEtikettFiler::SaveToFile(const QString &fileName)
     }
 
     const TWaitCursor wait;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileSaveError(failed, file.errorString());
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!FileAccess::WriteFileAtomically(fileName, data, &reason))
         throw EFileSaveError(failed, reason);
-    }
-    if (!file.commit())
-        throw EFileSaveError(failed, file.errorString());
     if (replaced > 0)
         UiServices().Message(FilerText(kReplacedCharsKey, fileName), IUiServices::MessageKind::Warning);
     return true;
@@ -215,17 +215,12 @@ bool TEtikettFiler::SaveToFile(const QString &fileName)
 
 bool TEtikettFiler::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileLoadError(FilerText(kCannotReadKey, fileName), file.errorString());
+    // Only a regular file is read: a pipe or a device would block or never
+    // end.
     QByteArray data;
-    try {
-        data = file.readAll();
-    } catch (const std::bad_alloc &e) {
-        throw EFileLoadError(FilerText(kCannotReadKey, fileName), ReasonOf(e));
-    }
-    if (file.error() != QFileDevice::NoError)
-        throw EFileLoadError(FilerText(kCannotReadKey, fileName), file.errorString());
+    QString reason;
+    if (!FileAccess::ReadWholeFile(fileName, data, &reason))
+        throw EFileLoadError(FilerText(kCannotReadKey, fileName), reason);
     LoadFromBytes(data, fileName);
     return true;
 }
@@ -318,11 +313,12 @@ void TEtikettFiler::Parse(const QByteArray &data)
         if (marker != kDesignMarker)
             throw EReadError(QStringLiteral("Markierung %1 statt 1 vor Design %2").arg(marker).arg(i + 1));
         const QString name = in.ReadString();
-        // The design is current before its figures are read: field texts
-        // take their fields from its field list.
         TEinzelEtikett &label = doc.AppendDesign(name);
         {
             const QuietLoad quiet(label);
+            // Field texts take their fields from this design's list (and add
+            // theirs to it), with or without a window.
+            const TFieldListScope fields(&label.Fields());
             ViewContext *owner = doc.View();
             for (;;) {
                 TFigureRecordResult r = ReadFigureRecord(in, owner, &hooks);
@@ -340,8 +336,11 @@ void TEtikettFiler::Parse(const QByteArray &data)
             label.ClearUndo();
         }
     }
-    if (doc.DesignCount() > 0)
-        doc.SelectDesign(0);
+    // A document always has a design to draw on: a stored count of 0 gives
+    // one empty design, as a new document has.
+    if (doc.DesignCount() == 0)
+        doc.AppendDesign(doc.NextDesignName());
+    doc.SelectDesign(0);
     doc.SetModified(false);
 }
 
@@ -379,15 +378,10 @@ std::vector<std::unique_ptr<TFigure>> TEtikettFiler::ReadFigureBlock(const QByte
 
 bool TEtikettFiler::RenderPreview(QImage &bitmap, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    // Only a regular file: the open dialog must not hang on a pipe.
     QByteArray data;
-    try {
-        data = file.readAll();
-    } catch (const std::bad_alloc &) {
+    if (!FileAccess::ReadWholeFile(fileName, data))
         return false;
-    }
     return RenderPreviewFromBytes(bitmap, data);
 }
 

@@ -6,15 +6,18 @@
 //   offset 0   9 bytes   "KOVA_0101" (older files "KOVA_0196", any case)
 //   offset 9   double    format version, 2.0 (ignored on reading)
 //   offset 18  marker 3  then the stock block (TEtikett::SaveToFiler)
-//              longint   number of designs D (0 ... TEtikett::kMaxLabels)
+//              longint   number of designs D (0 ... TEtikett::kMaxLabels;
+//                        0 loads as one empty design, as a new document has)
 //              D times:  marker 1, string name, figure records, marker 0
 //
 // A file is read whole into memory and parsed through the bounded reader:
 // every length and count is checked against the bytes left, numbers must be
 // finite and nesting is limited, so a damaged file fails with the load error
 // instead of crashing or hanging. A document is written into memory first and
-// then to disk in one go through QSaveFile: a failed save leaves the old file
-// as it was, and no backup file is made.
+// then to disk in one go (FileAccess::WriteFileAtomically): a failed save
+// leaves the old file as it was, and no backup file is made. Only regular
+// files are read, and only a regular file is ever replaced: a device, pipe
+// or folder as the target is refused before anything is written.
 //
 // Records of a figure kind that this program does not build yet fail the load
 // (the reason names the kind); they are never dropped, so a document that
@@ -100,7 +103,9 @@ public:
     explicit TEtikettFiler(const TDocument &document);
 
     // --- saving ---------------------------------------------------------------
-    // The read-only check, then one atomic write. Raises EFileSaveError.
+    // The target checks (not a regular file, missing or read-only folder,
+    // read-only file), then one atomic write. Raises EFileSaveError, whose
+    // reason is in the user's language.
     // Characters outside Windows-1252 are written as "?" with one warning.
     bool SaveToFile(const QString &fileName);
     // The whole file as bytes; replaced: characters written as "?".

@@ -191,3 +191,24 @@ TFeldListe::TEditDialog TFeldListe::EditDialog()
 {
     return g_editDialog;
 }
+
+// --- the list in scope ------------------------------------------------------------------
+
+namespace {
+thread_local TFeldListe *t_fieldsInScope = nullptr;
+} // namespace
+
+TFieldListScope::TFieldListScope(TFeldListe *fields) : m_outer(t_fieldsInScope)
+{
+    t_fieldsInScope = fields;
+}
+
+TFieldListScope::~TFieldListScope()
+{
+    t_fieldsInScope = m_outer;
+}
+
+TFeldListe *TFieldListScope::Current()
+{
+    return t_fieldsInScope;
+}

@@ -70,3 +70,22 @@ private:
     QStringList m_values;
     int m_nextKey = FirstKey;
 };
+
+// The field list of the single label whose figures are being read, written
+// or exported on this thread, for the lifetime of the scope. Field texts take
+// their field from it instead of from the label their window shows, which
+// may be another design or none at all (a document being loaded, a design
+// written to a file, ravelin-batch). Scopes nest; the innermost one counts.
+class TFieldListScope {
+public:
+    explicit TFieldListScope(TFeldListe *fields);
+    ~TFieldListScope();
+    TFieldListScope(const TFieldListScope &) = delete;
+    TFieldListScope &operator=(const TFieldListScope &) = delete;
+
+    // The innermost scope's list; none outside a scope.
+    static TFeldListe *Current();
+
+private:
+    TFeldListe *m_outer;
+};

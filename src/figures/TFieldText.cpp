@@ -21,7 +21,15 @@ TFieldText::TFieldText(ViewContext *owner) : TText(owner)
 void TFieldText::SetFieldId(const QString &id)
 {
     m_fieldId = id;
+    m_recordId.clear();
     Invalidate();
+}
+
+TFeldListe *TFieldText::Fields() const
+{
+    if (TFeldListe *fields = TFieldListScope::Current())
+        return fields;
+    return Owner() ? Owner()->FieldList() : nullptr;
 }
 
 QString TFieldText::ValueIn(const TFeldListe *fields) const
@@ -36,12 +44,12 @@ QString TFieldText::NameIn(const TFeldListe *fields) const
 
 QString TFieldText::FieldName() const
 {
-    return NameIn(Owner() ? Owner()->FieldList() : nullptr);
+    return NameIn(Fields());
 }
 
 QString TFieldText::FieldValue() const
 {
-    return ValueIn(Owner() ? Owner()->FieldList() : nullptr);
+    return ValueIn(Fields());
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -93,9 +101,14 @@ void TFieldText::DrawExport(TScaleCanvas &target)
 
 void TFieldText::Print(TScaleCanvas &canvas)
 {
-    if (!PrintsForLabel(canvas))
+    // The window's label may not be the one drawn: without a label being
+    // printed or a design's list in scope there is no value to print.
+    if (PrintsForLabel(canvas))
+        SetDrawnText(ValueIn(FieldListFor(canvas)));
+    else if (TFeldListe *fields = TFieldListScope::Current())
+        SetDrawnText(ValueIn(fields));
+    else
         return;
-    SetDrawnText(ValueIn(FieldListFor(canvas)));
     TText::Print(canvas);
 }
 
@@ -104,7 +117,7 @@ void TFieldText::PrintClipped(TScaleCanvas &canvas)
     if (!RectsMeet(GetDeviceRect(canvas), canvas.ClipRect()))
         return;
     SelectRingClip(canvas);
-    SetDrawnText(ValueIn(FieldListFor(canvas)));
+    SetDrawnText(ValueIn(PrintsForLabel(canvas) ? FieldListFor(canvas) : Fields()));
     TText::PrintClipped(canvas);
 }
 
@@ -125,6 +138,7 @@ bool TFieldText::ChooseField()
     if (data.index < 0 || data.index >= fields->Count())
         return false;
     m_fieldId = fields->Keys()[data.index];
+    m_recordId.clear();
     if (data.value != fields->Values()[data.index]) {
         fields->SetValue(m_fieldId, data.value);
         Owner()->RefreshFieldTexts(m_fieldId);
@@ -151,6 +165,7 @@ void TFieldText::Assign(const TFigure &other)
         m_fieldId = f->m_fieldId;
         m_storedName = f->m_storedName;
         m_storedValue = f->m_storedValue;
+        m_recordId = f->m_recordId;
     }
 }
 
@@ -160,7 +175,8 @@ void TFieldText::Adopt(const QString &id, const QString &name, const QString &va
 {
     m_storedName = name;
     m_storedValue = value;
-    TFeldListe *fields = Owner() ? Owner()->FieldList() : nullptr;
+    m_recordId = id;
+    TFeldListe *fields = Fields();
     if (!fields) {
         m_fieldId = id;
         return;
@@ -168,17 +184,19 @@ void TFieldText::Adopt(const QString &id, const QString &name, const QString &va
     const int i = fields->IndexOfName(name);
     if (i < 0) {
         m_fieldId = fields->AddField(name, value);
-        return;
+    } else {
+        m_fieldId = fields->Keys()[i];
+        if (fields->Values()[i].isEmpty())
+            fields->SetValue(m_fieldId, value);
     }
-    m_fieldId = fields->Keys()[i];
-    if (fields->Values()[i].isEmpty())
-        fields->SetValue(m_fieldId, value);
+    // What the figure shows from now on, also where no list is at hand.
+    m_storedValue = fields->ValueOf(m_fieldId);
 }
 
 void TFieldText::SaveFields(TTypedFieldWriter &out) const
 {
     TText::SaveFields(out);
-    out.WriteString(m_fieldId);
+    out.WriteString(WrittenId());
     out.WriteString(FieldName());
     out.WriteString(FieldValue());
 }
@@ -195,7 +213,7 @@ void TFieldText::LoadFields(TTypedFieldReader &in)
 void TFieldText::WriteToStream(TByteWriter &out) const
 {
     TText::WriteToStream(out);
-    StreamCopy::WriteString(out, m_fieldId);
+    StreamCopy::WriteString(out, WrittenId());
     StreamCopy::WriteString(out, FieldName());
     StreamCopy::WriteString(out, FieldValue());
 }

@@ -5,10 +5,14 @@
 // fetched again before every drawing.
 //
 // Records carry the key, the field's name and its value. Reading looks the
-// name up in the shown label's field list: an unknown name adds the field
-// with the stored value, a known one gives its key and, when its value is
-// empty, takes the stored value. Without a field list the stored name and
-// value stay with the figure and are written back as they came.
+// name up in the field list of the label being read (TFieldListScope; the
+// label the window shows when none is in scope): an unknown name adds the
+// field with the stored value, a known one gives its key and, when its value
+// is empty, takes the stored value. Without a field list the stored name and
+// value stay with the figure. Writing stores the name and value the field has
+// in the list; the key goes out as the record brought it while the figure
+// shows the same field (readers never look fields up by key), so a document
+// saves back byte for byte.
 #include "figures/TText.h"
 
 #include <QStringList>
@@ -35,8 +39,8 @@ public:
 
     void Draw() override;
     void DrawExport(TScaleCanvas &target) override;
-    // Only for a label being printed; a canvas that prints for no label
-    // prints nothing.
+    // Only for a label being printed, or for the design an export draws
+    // (its field list in scope); any other canvas prints nothing.
     void Print(TScaleCanvas &canvas) override;
     void PrintClipped(TScaleCanvas &canvas) override;
     std::unique_ptr<TFigure> Clone() const override;
@@ -54,12 +58,16 @@ public:
 
     const QString &FieldId() const { return m_fieldId; }
     void SetFieldId(const QString &id);
-    // The field's name and value in the shown label's list, or as stored
-    // when there is no list.
+    // The field's name and value in the label's list (the one in scope, else
+    // the shown label's), or as stored when there is no list.
     QString FieldName() const;
     QString FieldValue() const;
 
 private:
+    // The list the field lives in: the one in scope, else the shown label's.
+    TFeldListe *Fields() const;
+    // The key a record gets.
+    const QString &WrittenId() const { return m_recordId.isEmpty() ? m_fieldId : m_recordId; }
     // The value in fields, or the stored one without a list.
     QString ValueIn(const TFeldListe *fields) const;
     QString NameIn(const TFeldListe *fields) const;
@@ -72,4 +80,6 @@ private:
     // Name and value as read, for a figure without a field list.
     QString m_storedName;
     QString m_storedValue;
+    // The key as the record carried it, until the figure changes its field.
+    QString m_recordId;
 };

@@ -6,10 +6,10 @@
 #include "geometry/Surface.h"
 #include "geometry/TScaleCanvas.h"
 #include "metafile/MetaFileMessages.h"
+#include "services/FileAccess.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -140,11 +140,7 @@ void TCustomZKMetaFile::LoadFromFile(const QString &name)
 
 void TCustomZKMetaFile::SaveToFile(const QString &name) const
 {
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EWriteError(MetaFileMessages::CannotSave(name));
-    SaveToStream(file);
-    if (!file.commit())
+    if (!FileAccess::WriteFileAtomically(name, SaveToBytes()))
         throw EWriteError(MetaFileMessages::CannotSave(name));
 }
 

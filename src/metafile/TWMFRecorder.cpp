@@ -2,12 +2,12 @@
 
 #include "core/Win1252.h"
 #include "metafile/WmfRecords.h"
+#include "services/FileAccess.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -158,14 +158,7 @@ QByteArray TWMFRecorder::MetafileBytes() const
 
 bool TWMFRecorder::SaveToFile(const QString &fileName, QString *error) const
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = MetafileBytes();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileAccess::WriteFileAtomically(fileName, MetafileBytes(), error);
 }
 
 // --- records and objects ------------------------------------------------------------

@@ -7,12 +7,12 @@
 #include "printing/TExportBMPCanvas.h"
 #include "printing/TExportVectorCanvas.h"
 #include "printing/TExportWMFCanvas.h"
+#include "services/FileAccess.h"
 #include "services/TLocalizer.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -68,10 +68,10 @@ bool SaveSelectionAsMetafile(const TEinzelEtikett &label, const QString &fileNam
     const QByteArray bytes = SelectionAsMetafile(label);
     if (bytes.isEmpty())
         return false;
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!FileAccess::WriteFileAtomically(fileName, bytes, &reason)) {
         UiServices().Message(Localizer().FormatText(QString::fromLatin1(kCannotSaveKey), {fileName}) +
-                                 QLatin1Char('\n') + file.errorString(),
+                                 QLatin1Char('\n') + reason,
                              IUiServices::MessageKind::Error);
         return false;
     }

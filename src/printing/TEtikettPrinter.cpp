@@ -23,13 +23,29 @@ namespace {
 const QString kLfdNr = QStringLiteral("lfdNr");
 const QString kGesNr = QStringLiteral("GesNr");
 
-// The ring sheets printed area by area when "Etiketten abgrenzen" is on.
-bool IsRingSheet(const QString &key)
+} // namespace
+
+bool TEtikettPrinter::IsRingSheet(const QString &key)
 {
     static const char *const kKeys[] = {"QM-5101", "QM-5104", "VX-6005", "VX-RING3", "VX-6004", "VX-6001"};
     return std::any_of(std::begin(kKeys), std::end(kKeys),
                        [&](const char *k) { return key == QLatin1String(k); });
 }
+
+std::vector<int> TEtikettPrinter::SheetDesigns(const TPrintRequest &request, int copies)
+{
+    std::vector<int> sheets;
+    if (request.keepTogether) {
+        for (int d : request.designs)
+            sheets.insert(sheets.end(), std::size_t(std::max(copies, 0)), d);
+    } else {
+        for (int c = 0; c < copies; ++c)
+            sheets.insert(sheets.end(), request.designs.begin(), request.designs.end());
+    }
+    return sheets;
+}
+
+namespace {
 
 // The off-screen bitmap's resolution.
 constexpr double kOffscreenPpi = 300.0;
@@ -556,23 +572,30 @@ TPrintResult TEtikettPrinter::PrintSingleSheet(const TPrintRequest &request)
         result.message = Localizer().GetText(QStringLiteral("IDS_NICHTSZUDRUCKEN"));
         return result;
     }
-    const int design = request.designs.front();
+    // Every design asked for gets sheets of its own; none is left out.
+    const std::vector<int> &designs = request.designs;
     if (request.separateAreas && IsRingSheet(m_document.Stock().StockKey()))
-        return PrintRingSheet(request, design);
+        return PrintRingSheet(request);
 
     // The driver's copies all show the same running number: a design that
-    // shows it gets its copies printed one by one.
+    // shows it gets its copies printed one by one, and so do several designs
+    // (the driver would repeat the whole job).
     const int copies = request.copies;
-    const bool ownCopies = m_target.MaxCopies() < 2 || UsesCounters(m_document.Design(design));
-    m_document.Design(design).SearchTable().SetValue(kLfdNr, QStringLiteral("1"));
+    bool ownCopies = m_target.MaxCopies() < 2 || designs.size() > 1;
+    for (int d : designs)
+        ownCopies = ownCopies || UsesCounters(m_document.Design(d));
+    const std::vector<int> sheets = SheetDesigns(request, ownCopies ? copies : 1);
+    for (int d : designs)
+        m_document.Design(d).SearchTable().SetValue(kLfdNr, QStringLiteral("1"));
     if (!ownCopies)
         m_target.SetCopies(copies);
     try {
         if (StartJob(request, result)) {
             ShowProgress(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), {1});
             SetPosition(1);
-            const int pages = ownCopies ? copies : 1;
-            for (int page = 1; page <= pages; ++page) {
+            for (std::size_t i = 0; i < sheets.size(); ++i) {
+                const int page = int(i) + 1;
+                const int design = sheets[i];
                 if (page > 1 && !NewSheet(result))
                     break;
                 ShowProgress(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), {page});
@@ -589,27 +612,30 @@ TPrintResult TEtikettPrinter::PrintSingleSheet(const TPrintRequest &request)
             }
         }
     } catch (...) {
-        CloseJob(result, {design}, true);
+        CloseJob(result, designs, true);
         throw;
     }
-    CloseJob(result, {design}, false);
+    CloseJob(result, designs, false);
     return result;
 }
 
-TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request, int design)
+TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request)
 {
     TPrintResult result;
     const TEtikett &stock = m_document.Stock();
+    const std::vector<int> &designs = request.designs;
     // The count is taken before the driver is given the copies, so "GesNr"
     // shows all of them.
     const int copies = request.copies;
     const int total = copies;
-    const bool ownCopies = m_target.MaxCopies() < 2 || UsesCounters(m_document.Design(design));
-    const int pages = ownCopies ? copies : 1;
+    bool ownCopies = m_target.MaxCopies() < 2 || designs.size() > 1;
+    for (int d : designs)
+        ownCopies = ownCopies || UsesCounters(m_document.Design(d));
+    const std::vector<int> sheets = SheetDesigns(request, ownCopies ? copies : 1);
     if (!ownCopies)
         m_target.SetCopies(copies);
-    TEinzelEtikett &label = m_document.Design(design);
-    label.SearchTable().SetValue(kLfdNr, QStringLiteral("1"));
+    for (int d : designs)
+        m_document.Design(d).SearchTable().SetValue(kLfdNr, QStringLiteral("1"));
 
     // The areas in sheet millimetres, enlarged by 1 mm; mirrored on the
     // turned ring sheet as the stock mirrors its regions.
@@ -636,7 +662,10 @@ TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request, int d
             for (const Region &r : regions)
                 canvas.AddRegion(r);
             canvas.SetRingTestEnabled(true);
-            for (int page = 1; page <= pages && !m_aborted; ++page) {
+            for (std::size_t sheet = 0; sheet < sheets.size() && !m_aborted; ++sheet) {
+                const int page = int(sheet) + 1;
+                const int design = sheets[sheet];
+                TEinzelEtikett &label = m_document.Design(design);
                 if (page > 1 && !NewSheet(result))
                     break;
                 ShowProgress(QStringLiteral("IDS_DLGDRUCKABBRECHENMSG1"), {page});
@@ -700,9 +729,9 @@ TPrintResult TEtikettPrinter::PrintRingSheet(const TPrintRequest &request, int d
             }
         }
     } catch (...) {
-        CloseJob(result, {design}, true);
+        CloseJob(result, designs, true);
         throw;
     }
-    CloseJob(result, {design}, false);
+    CloseJob(result, designs, false);
     return result;
 }

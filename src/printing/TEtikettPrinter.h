@@ -3,7 +3,8 @@
 // positions of its stock's sheets, in the numbers and order a print request
 // asks for, shifts everything by the print position correction, clips each
 // label to its area and drives the print job. Stocks with one label per
-// sheet print with a copy count; the CD ring sheets print area by area,
+// sheet print with a copy count, every design of the request on sheets of
+// its own; the CD ring sheets print area by area,
 // each clipped to its ring or strip (optionally rendered off-screen at
 // 300 ppi first).
 //
@@ -108,6 +109,12 @@ public:
     // The stock's counts as the engine can print them: empty when sane,
     // else the message (IDS_DLGDEFETIKETTMSG1 or ...MSG5).
     static QString StockProblem(int across, int down);
+    // The ring sheets, printed area by area when "Etiketten abgrenzen" is on.
+    static bool IsRingSheet(const QString &stockKey);
+    // On a stock with one label per sheet: the design of each sheet printed,
+    // copies sheets of every design of the request, one design after the
+    // other ("Gleiche Designs zusammenhalten") or in turn.
+    static std::vector<int> SheetDesigns(const TPrintRequest &request, int copies);
 
     // --- PrintContext -----------------------------------------------------------
     TEinzelEtikett *PrintedLabel() const override { return m_currentLabel; }
@@ -122,7 +129,7 @@ private:
 
     TPrintResult PrintLabelSheets(const TPrintRequest &request);
     TPrintResult PrintSingleSheet(const TPrintRequest &request);
-    TPrintResult PrintRingSheet(const TPrintRequest &request, int design);
+    TPrintResult PrintRingSheet(const TPrintRequest &request);
     // Whether painting the design shows its running number or total.
     bool UsesCounters(TEinzelEtikett &label);
 

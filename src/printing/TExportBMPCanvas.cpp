@@ -1,8 +1,11 @@
 #include "printing/TExportBMPCanvas.h"
 
+#include "services/FileAccess.h"
+#include "services/TLocalizer.h"
+
+#include <QBuffer>
 #include <QColor>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 TExportBMPCanvas::TExportBMPCanvas(double dpi, Background background)
@@ -42,12 +45,15 @@ bool TExportBMPCanvas::SaveToFile(const QString &fileName, QString *error)
 {
     const QImage picture = Bitmap();
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        !picture.save(&file, suffix.isEmpty() ? "BMP" : suffix.constData()) || !file.commit()) {
+    // Encoded in memory first: the target is checked before anything is
+    // written, and a disk that fills up is reported by the one write.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, suffix.isEmpty() ? "BMP" : suffix.constData())) {
         if (error)
-            *error = file.errorString();
+            *error = Localizer().GetText(QString::fromLatin1(FileAccess::kEncodeFailedKey));
         return false;
     }
-    return true;
+    return FileAccess::WriteFileAtomically(fileName, bytes, error);
 }

@@ -1,10 +1,11 @@
 #include "printing/TExportVectorCanvas.h"
 
+#include "services/FileAccess.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QTransform>
 #include <algorithm>
@@ -124,14 +125,7 @@ QByteArray TExportVectorCanvas::Finish()
 
 bool TExportVectorCanvas::SaveToFile(const QString &fileName, QString *error)
 {
-    const QByteArray bytes = Finish();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return FileAccess::WriteFileAtomically(fileName, Finish(), error);
 }
 
 // --- SVG ---------------------------------------------------------------------------------

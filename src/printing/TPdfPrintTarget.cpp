@@ -2,12 +2,13 @@
 
 #include "services/TZKRegIniFile.h"
 
+#include "services/FileAccess.h"
 #include "services/TLocalizer.h"
 #include <QCoreApplication>
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -15,15 +16,6 @@ bool SaneSize(const QSizeF &size)
 {
     return std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0.0 &&
            size.height() > 0.0 && size.width() < 10000.0 && size.height() < 10000.0;
-}
-
-// Our text, with the system's reason behind it.
-QString WriteError(const QString &fileName, const QString &reason)
-{
-    QString text = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {fileName});
-    if (!reason.isEmpty())
-        text += QStringLiteral(" (") + reason + QLatin1Char(')');
-    return text;
 }
 
 class TPdfDeviceSettings : public TPrinterDeviceSettings {
@@ -80,13 +72,18 @@ bool TPdfPrintTarget::Begin(const QString &title)
         m_error = Localizer().GetText(QStringLiteral("IDS_PRINTJOBNOFILE"));
         return false;
     }
-    m_file = std::make_unique<QSaveFile>(m_fileName);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        m_error = WriteError(m_fileName, m_file->errorString());
-        m_file.reset();
+    m_reason.clear();
+    // A device, pipe or folder is never replaced by the PDF file.
+    if (const QString problem = FileAccess::WriteProblem(m_fileName); !problem.isEmpty()) {
+        SetWriteError(problem);
         return false;
     }
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    // The PDF is made in memory and written in one go when the job ends:
+    // the writer does not report a device that failed under it.
+    m_data.clear();
+    m_buffer = std::make_unique<QBuffer>(&m_data);
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     m_writer->setResolution(m_dpi);
     m_writer->setTitle(title);
     m_writer->setCreator(QCoreApplication::applicationName());
@@ -100,6 +97,14 @@ bool TPdfPrintTarget::Begin(const QString &title)
     // Pictures keep their pixels (no JPEG): see QPainterSurface.
     m_painter->setRenderHint(QPainter::LosslessImageRendering, true);
     return true;
+}
+
+void TPdfPrintTarget::SetWriteError(const QString &reason)
+{
+    m_reason = reason;
+    m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {m_fileName});
+    if (!reason.isEmpty())
+        m_error += QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 bool TPdfPrintTarget::IsActive() const
@@ -130,9 +135,8 @@ void TPdfPrintTarget::Close()
         m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (m_file)
-        m_file->cancelWriting();
-    m_file.reset();
+    m_buffer.reset();
+    m_data.clear();
 }
 
 bool TPdfPrintTarget::End(QString *errorText)
@@ -147,17 +151,18 @@ bool TPdfPrintTarget::End(QString *errorText)
     }
     const bool painted = m_painter->end();
     m_painter.reset();
-    m_writer.reset(); // flushes nothing more; the painter's end wrote the file
-    bool ok = painted && m_file->error() == QFileDevice::NoError;
+    m_writer.reset(); // flushes nothing more; the painter's end wrote the document
+    m_buffer.reset();
+    bool ok = painted;
     if (ok) {
-        ok = m_file->commit();
+        QString reason;
+        ok = FileAccess::WriteFileAtomically(m_fileName, m_data, &reason);
         if (!ok)
-            m_error = WriteError(m_fileName, m_file->errorString());
+            SetWriteError(reason);
     } else {
-        m_error = WriteError(m_fileName, m_file->errorString());
-        m_file->cancelWriting();
+        m_error = Localizer().FormatText(QStringLiteral("IDS_PRINTJOBPDFFAILED"), {m_fileName});
     }
-    m_file.reset();
+    m_data.clear();
     if (errorText)
         *errorText = ok ? QString() : m_error;
     return ok;

@@ -2,9 +2,11 @@
 // Printing into a PDF file: the built-in "PDF" printer and its job.
 // The job draws through QPdfWriter at the printer's resolution (600 ppi
 // unless the user chose 300 or 1200), with margins 0 (offsets 0) and one
-// copy, on the stock's paper size; the file is written through QSaveFile,
-// so an aborted or failed job leaves no file behind (and an existing file
-// of that name untouched).
+// copy, on the stock's paper size. The document is made in memory and
+// written when the job ends, in one go (FileAccess::WriteFileAtomically), so
+// an aborted or failed job leaves no file behind (and an existing file of
+// that name untouched), and a write that fails (a full disk) is reported. A target that is not a regular file
+// (a device, a pipe, a folder) is refused before the job starts.
 #include "printing/TPrintTarget.h"
 #include "printing/TPrinterSupport.h"
 
@@ -13,7 +15,7 @@
 #include <memory>
 
 class QPdfWriter;
-class QSaveFile;
+class QBuffer;
 
 class TPdfPrintTarget : public TPrintTarget {
 public:
@@ -41,10 +43,15 @@ public:
     void Abort() override;
     bool Aborted() const override { return m_aborted; }
     QString ErrorText() const override { return m_error; }
+    // Why the file could not be written, when that was the error (ErrorText
+    // then is "Die PDF-Datei ... konnte nicht geschrieben werden. (reason)").
+    QString WriteFailureReason() const { return m_reason; }
 
 private:
     QPageLayout Layout() const;
     void Close();
+    // The write error with its reason.
+    void SetWriteError(const QString &reason);
 
     int m_dpi;
     QString m_fileName;
@@ -52,7 +59,9 @@ private:
     bool m_landscape = false;
     bool m_aborted = false;
     QString m_error;
-    std::unique_ptr<QSaveFile> m_file;
+    QString m_reason;
+    QByteArray m_data;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
 };

@@ -17,7 +17,8 @@ struct TPrintRequest {
     bool sheetsMode = false;
     int sheetCount = 1;
     int labelCount = 1;
-    // "Gleiche Designs zusammenhalten": every copy of a design before the next.
+    // "Gleiche Designs zusammenhalten": every copy of a design before the
+    // next (on a stock with one label per sheet too: its sheets).
     bool keepTogether = true;
     // One character per portrait position of the first sheet, "1" free and
     // "0" missing (already used). Positions past its end are free.
@@ -27,9 +28,10 @@ struct TPrintRequest {
     bool landscapeTurned = false;
 
     // --- stocks with one label per sheet ----------------------------------
-    // Copies, 1 to 99.
+    // Every design of the list is printed on sheets of its own.
+    // Copies of each design, 1 to 99.
     int copies = 1;
-    // Print range "Markierung": only the selected figures of the first design.
+    // Print range "Markierung": only the selected figures of the designs.
     bool selectedOnly = false;
     // "Etiketten abgrenzen": ring sheets are printed area by area.
     bool separateAreas = true;

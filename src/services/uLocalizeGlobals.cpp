@@ -176,6 +176,24 @@ constexpr TLocalizeDefault Defaults[] = {
     {"Default", "IDS_EXPORTCAPTION", "Auswahl exportieren"},
     {"Default", "IDS_EXPORTFILTER", "Windows-Metadatei (*.wmf)"},
 
+    // Why a file could not be read or written (the line under the message)
+    {"Default", "IDS_FILENOTREGULAR",
+     "Das ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Ordner); sie wird nicht "
+     "ersetzt."},
+    {"Default", "IDS_FILENOTREGULARINPUT",
+     "Das ist keine gewöhnliche Datei, sondern ein Gerät oder eine Pipe."},
+    {"Default", "IDS_FILENOFOLDER", "Den Ordner %s gibt es nicht."},
+    {"Default", "IDS_FILEFOLDERREADONLY", "Im Ordner %s darf nicht geschrieben werden."},
+    {"Default", "IDS_FILECANNOTCREATE", "Die Datei kann nicht angelegt werden."},
+    {"Default", "IDS_FILEWRITEFAILED",
+     "Die Daten konnten nicht vollständig geschrieben werden (ist der Datenträger voll?)."},
+    {"Default", "IDS_FILEREPLACEFAILED", "Die neue Datei konnte die alte nicht ersetzen."},
+    {"Default", "IDS_FILEMISSING", "Die Datei gibt es nicht."},
+    {"Default", "IDS_FILEISFOLDER", "Das ist ein Ordner, keine Datei."},
+    {"Default", "IDS_FILENOTREADABLE", "Die Datei darf nicht gelesen werden."},
+    {"Default", "IDS_FILEREADFAILED", "Die Datei konnte nicht vollständig gelesen werden."},
+    {"Default", "IDS_FILEENCODEFAILED", "Das Bild konnte in diesem Format nicht erzeugt werden."},
+
     // Fills and gradient presets
     {"Default", "IDS_FILL1", "Die Füllung ist beschädigt: %s"},
     {"Default", "IDS_FILL2", "unbekannte Füllart %d"},

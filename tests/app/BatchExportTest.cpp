@@ -9,6 +9,8 @@
 #include "figures/TRechteck.h"
 #include "metafile/WmfRecords.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -36,11 +38,6 @@ BatchRun Batch(const QStringList &args)
     r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
     return r;
-}
-
-QString Tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
 }
 
 // Runs a tool; its error output when it fails.
@@ -208,26 +205,24 @@ TEST_F(BatchExport, LabelSizeAtTheResolutionInEveryFormat)
     EXPECT_EQ(xml.attributes().value(QStringLiteral("height")).toString(), QStringLiteral("50mm"));
 
     const QString pdf = Export(QStringLiteral("label.pdf"));
-    const QString pdfinfo = Tool("pdfinfo");
-    if (!pdfinfo.isEmpty()) {
-        QProcess p;
-        p.start(pdfinfo, {pdf});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QString info = QString::fromLocal8Bit(p.readAllStandardOutput());
-        const QRegularExpressionMatch m =
-            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-        ASSERT_TRUE(m.hasMatch()) << qPrintable(info);
-        // Qt's PDF pages are whole points.
-        EXPECT_NEAR(m.captured(1).toDouble() / 72.0 * 25.4, 100.0, 25.4 / 72.0);
-        EXPECT_NEAR(m.captured(2).toDouble() / 72.0 * 25.4, 50.0, 25.4 / 72.0);
-    }
+    RAVELIN_REQUIRE_TOOL(pdfinfo, "pdfinfo");
+    QProcess p;
+    p.start(pdfinfo, {pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString info = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(info);
+    // Qt's PDF pages are whole points.
+    EXPECT_NEAR(m.captured(1).toDouble() / 72.0 * 25.4, 100.0, 25.4 / 72.0);
+    EXPECT_NEAR(m.captured(2).toDouble() / 72.0 * 25.4, 50.0, 25.4 / 72.0);
 }
 
 TEST_F(BatchExport, OutsideRenderersShowWhatThePngShows)
 {
-    const QString wmf2gd = Tool("wmf2gd"), rsvg = Tool("rsvg-convert"), pdftoppm = Tool("pdftoppm");
-    if (wmf2gd.isEmpty() || rsvg.isEmpty() || pdftoppm.isEmpty())
-        GTEST_SKIP() << "wmf2gd, rsvg-convert or pdftoppm is missing (scripts/setup-deps installs them)";
+    RAVELIN_REQUIRE_TOOL(wmf2gd, "wmf2gd");
+    RAVELIN_REQUIRE_TOOL(rsvg, "rsvg-convert");
+    RAVELIN_REQUIRE_TOOL(pdftoppm, "pdftoppm");
     const QImage png(Export(QStringLiteral("label.png")));
     ASSERT_FALSE(png.isNull());
 

@@ -1,6 +1,8 @@
 // "ravelin-batch print" as a script runs it: the PDF it writes for each
 // mode, usage mistakes with status 2, nothing to print with status 1, one
 // German sentence and no file, a damaged document with status 1.
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -37,7 +39,7 @@ QString TwoDesigns()
 int PdfPages(const QString &pdf)
 {
     QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), {pdf});
+    p.start(FindTool(QStringLiteral("pdfinfo")), {pdf});
     p.waitForFinished(60000);
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
                        .match(QString::fromUtf8(p.readAllStandardOutput()));
@@ -46,8 +48,7 @@ int PdfPages(const QString &pdf)
 
 TEST(BatchPrint, WritesThePagesEachModeNeeds)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-        GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+    RAVELIN_REQUIRE_TOOL(pdfinfo, "pdfinfo");
     QTemporaryDir dir;
     struct Case {
         QStringList args;
@@ -65,7 +66,7 @@ TEST(BatchPrint, WritesThePagesEachModeNeeds)
          3},
         {{QStringLiteral("--count"), QStringLiteral("2"), QStringLiteral("--mode"),
           QStringLiteral("sheets-interleaved"), QStringLiteral("--designs"), QStringLiteral("2"),
-          QStringLiteral("--correction"), QStringLiteral("1.5,-2"), QStringLiteral("--landscape")},
+          QStringLiteral("--correction"), QStringLiteral("1.5,-2")},
          2},
     };
     int n = 0;
@@ -124,3 +125,106 @@ TEST(BatchPrint, ExitStatuses)
 }
 
 } // namespace
+
+namespace {
+
+QString Golden(const char *name)
+{
+    return QDir::cleanPath(QStringLiteral(RAVELIN_TEST_DATA "/../document/data/golden/") +
+                           QString::fromLatin1(name));
+}
+
+// The text of one page of a PDF.
+QString PageText(const QString &pdf, int page)
+{
+    QProcess p;
+    p.start(FindTool(QStringLiteral("pdftotext")),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
+             QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+} // namespace
+
+// A stock with one label per sheet prints every design asked for, each on
+// sheets of its own: the copies of one design together, or in turn.
+TEST(BatchPrint, OneLabelStocksPrintEveryDesign)
+{
+    RAVELIN_REQUIRE_TOOL(pdfinfo, "pdfinfo");
+    RAVELIN_REQUIRE_TOOL(pdftotext, "pdftotext");
+    QTemporaryDir dir;
+    const QString a = QStringLiteral("Greatest Hits Fritz Lang"), b = QStringLiteral("Zweite Seite");
+    struct Case {
+        QStringList args;
+        QStringList pages; // the text of each page
+    };
+    const QString designs = QStringLiteral("--designs"), count = QStringLiteral("--count");
+    const Case cases[] = {
+        {{designs, QStringLiteral("1,2")}, {a, b}},
+        {{designs, QStringLiteral("2,1")}, {b, a}},
+        {{}, {a, b}},
+        {{designs, QStringLiteral("2")}, {b}},
+        {{count, QStringLiteral("2")}, {a, a, b, b}},
+        {{count, QStringLiteral("2"), QStringLiteral("--mode"), QStringLiteral("labels-interleaved")},
+         {a, b, a, b}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QString out = dir.filePath(QStringLiteral("single%1.pdf").arg(++n));
+        const BatchRun r =
+            BatchPrint(QStringList{Golden("field_texts.rvn"), QStringLiteral("-o"), out} + c.args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        ASSERT_EQ(PdfPages(out), c.pages.size());
+        for (int page = 1; page <= c.pages.size(); ++page)
+            EXPECT_EQ(PageText(out, page), c.pages[page - 1]) << "page " << page;
+    }
+    // A ring sheet, area by area, the same way.
+    const QString ring = dir.filePath(QStringLiteral("ring.pdf"));
+    const BatchRun r =
+        BatchPrint({Golden("ring_two_designs.rvn"), QStringLiteral("-o"), ring, designs,
+                    QStringLiteral("1,2"), QStringLiteral("--mode"), QStringLiteral("offscreen")});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(PdfPages(ring), 2);
+}
+
+// An option that cannot apply to the stock is a usage mistake naming it,
+// never silently ignored; where it applies it prints.
+TEST(BatchPrint, OptionsThatCannotApplyAreRefused)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.pdf"));
+    const QString o = QStringLiteral("-o"), mode = QStringLiteral("--mode");
+    struct Case {
+        const char *doc;
+        QStringList args;
+        int status;
+        const char *named; // in the first line of stderr when refused
+    };
+    const Case cases[] = {
+        {"ring_two_designs.rvn", {QStringLiteral("--missing"), QStringLiteral("1")}, 2, "--missing"},
+        {"field_texts.rvn", {QStringLiteral("--missing"), QStringLiteral("1")}, 2, "--missing"},
+        {"field_texts.rvn", {mode, QStringLiteral("sheets")}, 2, "--mode sheets"},
+        {"field_texts.rvn", {mode, QStringLiteral("sheets-interleaved")}, 2, "--mode sheets-interleaved"},
+        {"field_texts.rvn", {mode, QStringLiteral("offscreen")}, 2, "--mode offscreen"},
+        {"two_designs.rvn", {mode, QStringLiteral("offscreen")}, 2, "--mode offscreen"},
+        {"two_designs.rvn", {QStringLiteral("--landscape")}, 2, "--landscape"},
+        {"field_texts.rvn", {QStringLiteral("--landscape")}, 2, "--landscape"},
+        {"ring_two_designs.rvn", {mode, QStringLiteral("offscreen")}, 0, nullptr},
+        {"landscape_sheet.rvn", {QStringLiteral("--landscape")}, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.doc) + " " + c.args.join(' ').toStdString());
+        QFile::remove(out);
+        const BatchRun r = BatchPrint(QStringList{Golden(c.doc), o, out} + c.args);
+        EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+        if (c.named) {
+            EXPECT_TRUE(r.err.split(QLatin1Char('\n')).first().startsWith(QString::fromUtf8(c.named)))
+                << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(out));
+        } else {
+            EXPECT_TRUE(QFile::exists(out));
+        }
+    }
+}

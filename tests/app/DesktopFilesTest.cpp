@@ -4,6 +4,8 @@
 // extension by their magic, application/x-ravelin. "cmake --install" puts
 // the entry, the type and the icon where the desktop finds them, so .rvn
 // files carry our type and open in ravelin.
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,9 +46,7 @@ ToolRun RunTool(const QString &program, const QStringList &args, const QProcessE
 
 TEST(DesktopFiles, DesktopEntryValidatesAndOpensOurDocuments)
 {
-    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    if (validate.isEmpty())
-        GTEST_SKIP() << "desktop-file-validate is missing (scripts/setup-deps installs desktop-file-utils)";
+    RAVELIN_REQUIRE_TOOL(validate, "desktop-file-validate");
     const QString entry = DataFile("ravelin.desktop");
     const ToolRun r = RunTool(validate, {entry});
     EXPECT_EQ(r.status, 0) << qPrintable(r.out);
@@ -65,12 +65,8 @@ TEST(DesktopFiles, DesktopEntryValidatesAndOpensOurDocuments)
 
 TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
 {
-    const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (update.isEmpty() || gio.isEmpty())
-        GTEST_SKIP()
-            << "update-mime-database or gio is missing (scripts/setup-deps installs shared-mime-info and "
-               "libglib2.0-bin)";
+    RAVELIN_REQUIRE_TOOL(update, "update-mime-database");
+    RAVELIN_REQUIRE_TOOL(gio, "gio");
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString mime = home.filePath(QStringLiteral("mime"));
@@ -116,14 +112,10 @@ TEST(DesktopFiles, GioKnowsOurDocumentsByNameAndByMagic)
 
 TEST(DesktopFiles, InstalledProgramOwnsItsDocuments)
 {
-    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
-    const QString update = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    const QString desktops = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
-    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (cmake.isEmpty() || update.isEmpty() || desktops.isEmpty() || gio.isEmpty())
-        GTEST_SKIP()
-            << "cmake, update-mime-database, update-desktop-database or gio is missing (scripts/setup-deps "
-               "installs them)";
+    RAVELIN_REQUIRE_TOOL(cmake, "cmake");
+    RAVELIN_REQUIRE_TOOL(update, "update-mime-database");
+    RAVELIN_REQUIRE_TOOL(desktops, "update-desktop-database");
+    RAVELIN_REQUIRE_TOOL(gio, "gio");
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
     const QString build = QDir::cleanPath(QStringLiteral(RAVELIN_BIN_DIR "/.."));

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the picture tests: fixtures, outside tools fed through pipes,
 // and a guard that fails a test on any painter warning.
+#include "TestSupport.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -26,8 +28,13 @@ inline QByteArray PictureFixtureBytes(const QString &name)
 // empty array (and a test failure) when it cannot run or fails.
 inline QByteArray RunTool(const QString &program, const QStringList &args, const QByteArray &input)
 {
+    const QString path = FindTool(program);
+    if (path.isEmpty()) {
+        ADD_FAILURE() << MissingToolText(program).toStdString();
+        return {};
+    }
     QProcess p;
-    p.start(program, args);
+    p.start(path, args);
     if (!p.waitForStarted(10000)) {
         ADD_FAILURE() << "cannot start " << qPrintable(program);
         return {};

@@ -8,6 +8,8 @@
 #include "geometry/RecordingSurface.h"
 #include "geometry/TScaleCanvas.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -130,9 +132,7 @@ TEtikett StockOf(const TemplateSheet &t)
 TEST(GlabelsSheet, LabelRectanglesMatchTheTemplateLayouts)
 {
     const QStringList files = TemplateFiles();
-    if (files.isEmpty())
-        GTEST_SKIP() << "glabels-data is not installed (scripts/setup-deps installs it): "
-                        "no templates under /usr/share/*glabels*/templates";
+    RAVELIN_REQUIRE_PACKAGE(!files.isEmpty(), "glabels-data", "/usr/share/*glabels*/templates");
     constexpr double kScale = 10.0; // pixels per millimetre
     int sheets = 0;
     for (const QString &path : files) {

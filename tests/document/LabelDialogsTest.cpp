@@ -444,8 +444,7 @@ TEST_F(LabelDialogRun, FontDialogOpensOnTheRequestAndKeepsAnUnchangedFace)
 TEST_F(LabelDialogRun, FontDialogWritesBackFaceSizeStylesAndColour)
 {
     const QString face = QStringLiteral("DejaVu Sans");
-    if (!QFontDatabase::families().contains(face))
-        GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
+    RAVELIN_REQUIRE_PACKAGE(QFontDatabase::families().contains(face), "fonts-dejavu-core", "DejaVu Sans");
     TFontRequest request = ArialRequest();
     OnModal<QColorDialog> colour([](QColorDialog *dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Schriftfarbe");

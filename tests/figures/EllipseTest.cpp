@@ -2,6 +2,7 @@
 // the image, hit tests with and without fill, the inverting drag outline, and
 // records and copies.
 #include "TestFigure.h"
+#include "TestSupport.h"
 
 #include "core/Errors.h"
 #include "core/TypedFields.h"
@@ -183,9 +184,7 @@ TEST(Ellipse, OutlineOnlyWithoutFill)
 
 TEST(Ellipse, PdfMatchesTheImage)
 {
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    RAVELIN_REQUIRE_TOOL(pdftoppm, "pdftoppm");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("ellipse.pdf"));

@@ -1,5 +1,6 @@
 // Figures draw alike on images at 96 and 600 ppi and on PDF, without a view.
 #include "TestFigure.h"
+#include "TestSupport.h"
 
 #include "core/TypedFields.h"
 #include "geometry/QPainterSurface.h"
@@ -93,9 +94,7 @@ TEST(FigureDraw, SameGeometryAt96And600Ppi)
 
 TEST(FigureDraw, PdfMatchesTheImage)
 {
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    RAVELIN_REQUIRE_TOOL(pdftoppm, "pdftoppm");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath(QStringLiteral("figure.pdf"));

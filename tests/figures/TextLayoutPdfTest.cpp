@@ -56,8 +56,9 @@ protected:
     {
         const QString problem = ArialProblem();
         ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
-        if (Tool("pdftotext").isEmpty() || Tool("pdffonts").isEmpty() || Tool("pdftoppm").isEmpty())
-            GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+        RAVELIN_REQUIRE_TOOL(pdftotext, "pdftotext");
+        RAVELIN_REQUIRE_TOOL(pdffonts, "pdffonts");
+        RAVELIN_REQUIRE_TOOL(pdftoppm, "pdftoppm");
         ASSERT_TRUE(dir.isValid());
     }
 

@@ -168,8 +168,8 @@ protected:
     {
         const QString problem = ArialProblem();
         ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
-        if (Tool("pdftoppm").isEmpty() || Tool("pdftotext").isEmpty())
-            GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+        RAVELIN_REQUIRE_TOOL(pdftoppm, "pdftoppm");
+        RAVELIN_REQUIRE_TOOL(pdftotext, "pdftotext");
         ASSERT_TRUE(dir.isValid());
     }
     QTemporaryDir dir;

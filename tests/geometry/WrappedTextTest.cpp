@@ -226,8 +226,7 @@ TEST(WrappedText, SurfaceStateIsGivenBack)
 
 TEST(WrappedText, JustifiedPixelsReachTheRightEdge)
 {
-    if (const QString problem = ArialProblem(); !problem.isEmpty())
-        GTEST_SKIP() << problem.toStdString();
+    RAVELIN_REQUIRE_PACKAGE(ArialProblem().isEmpty(), "fonts-liberation2", "Liberation Sans as \"Arial\"");
     QImage img(320, 120, QImage::Format_RGB32);
     img.fill(Qt::white);
     const TRect box(10, 10, 310, 110);

@@ -3,6 +3,7 @@
 // ours, the ink of the PNG against ours at 0 degrees, and ours turned by an
 // angle against the PNG turned by the same angle.
 #include "MetaTestSupport.h"
+#include "TestSupport.h"
 #include "geometry/RecordingSurface.h"
 
 #include <QPainter>
@@ -34,11 +35,6 @@ QByteArray OracleWmf()
     w.BlackPen(3);
     w.Add(WmfRec(wmf::META_POLYLINE, {3, 100, 10, 150, 30, 190, 10}));
     return w.Bytes();
-}
-
-QString Tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
 bool RunTool(const QString &program, const QStringList &args)
@@ -100,9 +96,7 @@ protected:
 
 TEST_F(LibwmfOracle, SvgCoordinatesWithinOnePixel)
 {
-    const QString tool = Tool("wmf2svg");
-    if (tool.isEmpty())
-        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    RAVELIN_REQUIRE_TOOL(tool, "wmf2svg");
     const QString svg = m_dir.filePath("oracle.svg");
     ASSERT_TRUE(RunTool(tool, {QStringLiteral("-o"), svg, m_wmf}));
     QFile f(svg);
@@ -171,9 +165,7 @@ TEST_F(LibwmfOracle, SvgCoordinatesWithinOnePixel)
 
 TEST_F(LibwmfOracle, InkOfThePngAtZeroAndTurned)
 {
-    const QString tool = Tool("wmf2gd");
-    if (tool.isEmpty())
-        GTEST_SKIP() << "wmf2gd (libwmf-bin) is not installed";
+    RAVELIN_REQUIRE_TOOL(tool, "wmf2gd");
     const QString png = m_dir.filePath("oracle.png");
     ASSERT_TRUE(
         RunTool(tool, {QStringLiteral("-t"), QStringLiteral("png"), QStringLiteral("-o"), png, m_wmf}));

@@ -79,11 +79,6 @@ TBrush BrushOf(TColor c)
     return b;
 }
 
-QString Tool(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
-
 } // namespace
 
 TEST(WmfRecorder, HeadersDescribeTheFileAndTheChecksumHolds)
@@ -444,9 +439,7 @@ TEST(WmfRecorder, BeziersAreFlattenedAndPathsDrawnAsPolygons)
 // draws it with fonts of its own; its records are checked above.
 TEST(WmfRecorder, Wmf2gdShowsTheSceneAsTheImageSurfaceDraws)
 {
-    const QString wmf2gd = Tool("wmf2gd");
-    if (wmf2gd.isEmpty())
-        GTEST_SKIP() << "wmf2gd is missing (scripts/setup-deps installs libwmf-bin)";
+    RAVELIN_REQUIRE_TOOL(wmf2gd, "wmf2gd");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const int w = 320, h = 240;

@@ -169,8 +169,9 @@ class PrintPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"pdftocairo", "pdftotext", "pdfinfo", "pdfimages", "pdftoppm"})
-            ASSERT_FALSE(Tool(tool).isEmpty()) << "poppler-utils is missing (scripts/setup-deps installs it)";
+        for (const char *tool : {"pdftocairo", "pdftotext", "pdfinfo", "pdfimages", "pdftoppm"}) {
+            RAVELIN_REQUIRE_TOOL(path, tool);
+        }
         ASSERT_TRUE(m_dir.isValid());
     }
 

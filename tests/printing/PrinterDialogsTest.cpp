@@ -260,8 +260,7 @@ std::optional<QRectF> SvgPathBounds(const QString &pdf, QString *problem)
 
 TEST_F(PrinterDialogs, TestPrintToPdfShowsTheOutlineMovedByTheCorrection)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
-        GTEST_FAIL() << "pdftocairo (poppler-utils) is missing: run scripts/setup-deps";
+    RAVELIN_REQUIRE_TOOL(pdftocairo, "pdftocairo");
     // Painting on the PDF job gives no painter warning.
     static QStringList warnings;
     warnings.clear();

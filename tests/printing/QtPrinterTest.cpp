@@ -4,6 +4,8 @@
 #include "printing/dialogs/CupsQueue.h"
 #include "printing/dialogs/TQtPrinter.h"
 
+#include "TestSupport.h"
+
 #include <QFile>
 #include <QMap>
 #include <QPageLayout>
@@ -36,8 +38,8 @@ struct PdfFacts {
 PdfFacts Facts(const QString &fileName)
 {
     QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QStringLiteral("99"), fileName});
+    p.start(FindTool(QStringLiteral("pdfinfo")), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                  QStringLiteral("-l"), QStringLiteral("99"), fileName});
     p.waitForFinished(30000);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     PdfFacts facts;
@@ -60,6 +62,7 @@ double Pt(double mm)
 
 TEST(QtPrintTarget, JobTakesPaperOrientationOffsetsAndCopies)
 {
+    RAVELIN_REQUIRE_TOOL(pdfinfo, "pdfinfo");
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("druck.pdf"));
     const auto printer = PdfPrinter(name, QMarginsF(5, 8, 6, 9));
@@ -148,6 +151,7 @@ TEST(QtPrintTarget, AbortedJobLeavesNoFile)
 
 TEST(QtPrinter, DeviceSettingsBordersAndJobsOfAPrinter)
 {
+    RAVELIN_REQUIRE_TOOL(pdfinfo, "pdfinfo");
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("drucker.pdf"));
     TQtPrinter printer(QPrinterInfo(), PdfPrinter(name, QMarginsF(4, 6, 7, 9)));

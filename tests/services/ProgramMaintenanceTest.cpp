@@ -41,8 +41,7 @@ QByteArray Read(const QString &path)
 
 TEST(ProgramMaintenance, ResWriteDumpsEveryDefaultAsUtf8)
 {
-    if (!QFile::exists(Program()))
-        GTEST_SKIP() << "ravelin is not built";
+    ASSERT_TRUE(QFile::exists(Program())) << "ravelin is not built: build the whole tree (scripts/build)";
     QTemporaryDir cwd;
     QString err;
     ASSERT_EQ(RunProgram({"/RESWRITE"}, cwd.path(), &err), 0) << qPrintable(err);
@@ -62,8 +61,7 @@ TEST(ProgramMaintenance, ResWriteDumpsEveryDefaultAsUtf8)
 
 TEST(ProgramMaintenance, EncryptThenDecryptGivesTheFileBack)
 {
-    if (!QFile::exists(Program()))
-        GTEST_SKIP() << "ravelin is not built";
+    ASSERT_TRUE(QFile::exists(Program())) << "ravelin is not built: build the whole tree (scripts/build)";
     QTemporaryDir dir;
     const QString path = dir.filePath("ravelin_cze.lng");
     const QByteArray original = QString::fromUtf8("[Default]\r\nIDS_UNDOSIZE=Velikost čř\r\n").toUtf8();

@@ -94,9 +94,7 @@ TEST(OutlineDrawing, WordOnImageAndPdf)
     EXPECT_TRUE(d.HitTest(b.left + 8, midY, false, 0));
     EXPECT_FALSE(d.HitTest(oCentre, midY, false, 0));
 
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
-        GTEST_SKIP() << "poppler-utils is missing (scripts/setup-deps installs it)";
+    RAVELIN_REQUIRE_TOOL(pdftoppm, "pdftoppm");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString pdfFile = dir.filePath(QStringLiteral("word.pdf"));

@@ -33,7 +33,11 @@ bool AskRequest(QWidget *parent, TDocument &doc, bool separateAreas, TPrintReque
         const bool ring = separateAreas && IsRingKey(stock.StockKey());
         if (!(ring ? TRVLDruckDlg::Execute(choice, parent) : TZKDruckDlg::Execute(choice, parent)))
             return false;
-        request.designs = {0};
+        // Every design on sheets of its own; the print range "Markierung"
+        // is the first design's selection.
+        request.designs.clear();
+        for (int i = 0; i < (choice.selectedOnly ? 1 : doc.DesignCount()); ++i)
+            request.designs.push_back(i);
         request.copies = choice.copies;
         request.selectedOnly = choice.selectedOnly;
         request.bitmapsZeilenweise = choice.bitmapsZeilenweise;

@@ -125,6 +125,11 @@ def field_text():
             string('1') + string('Titel') + string('Greatest Hits'))
 
 
+def named_field_text(field_id, name, value, y):
+    return (marker(12) + box_fields(105.0, y, 150.0, 20.0, 0.0) + text_fields('') + string(field_id) +
+            string(name) + string(value))
+
+
 def group(members, x, y, w, h, angle=0.0):
     return (marker(9) + box_fields(x, y, w, h, angle, margins=(1.0, 1.0, 1.0, 1.0)) + boolean(True) +
             boolean(False) + integer(len(members)) + b''.join(members))
@@ -186,6 +191,27 @@ FILES = {
     'old_format.old.rvn': old_document(),
     'old_format.expected.rvn': old_expected(),
 }
+
+# Field texts as a file brings them: "Titel1" (a default field) under a key
+# that means another field in a new label, a field no label has, and the
+# same name with another value in the second design.
+FILES['field_texts.rvn'] = document([
+    ('Vorderseite', [named_field_text('100005', 'Titel1', 'Greatest Hits', 40.0),
+                     named_field_text('7', 'Regisseur', 'Fritz Lang', 80.0)]),
+    ('Rückseite', [named_field_text('100001', 'Titel1', 'Zweite Seite', 40.0)]),
+])
+# Two designs on a CD ring sheet (one label per sheet, printed area by area).
+FILES['ring_two_designs.rvn'] = document(
+    [('Vorne', [box(x=105.0, y=80.0)]), ('Hinten', [ellipse(x=105.0, y=200.0)])],
+    stock_block=stock(name='QM-5101 CD Ringetikett', fmt='QM-5101'))
+# A landscape sheet whose labels are not centred (the turned print applies).
+FILES['landscape_sheet.rvn'] = document(
+    [('Design 1', [box(x=50.0, y=25.0, w=20.0, h=10.0, angle=0.0)])],
+    stock_block=stock(name='Etiketten 2 × 5 quer', fmt='100 x 50 mm', w=100.0, h=50.0, mt=10.0,
+                      across=2, down=5, landscape=1))
+# A stored design count of 0 loads as one empty design, as a new document has.
+FILES['no_designs.old.rvn'] = document([])
+FILES['no_designs.expected.rvn'] = FILES['new_document.rvn']
 
 # Kind 2 (no figure) is read and dropped, so it saves without it.
 FILES['kind2.old.rvn'] = document([('Design 1', [marker(2), line(), marker(2)])])
