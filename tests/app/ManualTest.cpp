@@ -2,6 +2,8 @@
 // beside the programs, with every chapter and every picture, and installs it
 // into the data folder of an installed program. Its build tool finds
 // pictures relative to the Markdown file and stops on a missing one.
+#include "TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,9 +40,7 @@ ToolResult RunTool(const QString &program, const QStringList &args, const QStrin
 // A poppler tool; the test fails when it is missing.
 QString Poppler(const char *name)
 {
-    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-    EXPECT_FALSE(path.isEmpty()) << name << " is missing (scripts/setup-deps installs poppler-utils)";
-    return path;
+    return ToolOrFailure(QString::fromLatin1(name));
 }
 
 int PageCount(const QString &pdf)

@@ -36,9 +36,11 @@ struct Word {
     double xMin, yMin, xMax, yMax; // millimetres
 };
 
+// The tool's path; a missing tool fails the test ("install <package> in
+// scripts/setup-deps").
 QString Tool(const char *name)
 {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    return ToolOrFailure(QString::fromLatin1(name));
 }
 
 QString RunTool(const char *tool, const QStringList &args)

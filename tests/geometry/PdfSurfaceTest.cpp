@@ -122,9 +122,11 @@ void DrawScene(Surface &s)
     s.StretchImage({420, 280, 460, 320}, pic, QRect(0, 0, 2, 2));
 }
 
+// The tool's path; a missing tool fails the test ("install <package> in
+// scripts/setup-deps").
 QString Tool(const char *name)
 {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    return ToolOrFailure(QString::fromLatin1(name));
 }
 
 bool WritePdf(const QString &file, const std::function<void(Surface &)> &draw)

@@ -32,9 +32,11 @@ constexpr double kDpi = 127.0;
 constexpr int kWidth = 300;
 constexpr int kHeight = 200;
 
+// The tool's path; a missing tool fails the test ("install <package> in
+// scripts/setup-deps").
 QString Tool(const char *name)
 {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    return ToolOrFailure(QString::fromLatin1(name));
 }
 
 bool RunTool(const char *tool, const QStringList &args, QString *error)

@@ -28,9 +28,11 @@ namespace {
 constexpr double kPtPerMM = 72.0 / 25.4;
 constexpr double kToleranceMM = 0.1;
 
+// The tool's path; a missing tool fails the test ("install <package> in
+// scripts/setup-deps").
 QString Tool(const char *name)
 {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    return ToolOrFailure(QString::fromLatin1(name));
 }
 
 QString RunTool(const char *tool, const QStringList &args)
