@@ -1,5 +1,6 @@
 #include "document/RingOperations.h"
 
+#include "document/StockShapes.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
 #include "figures/TFeldListe.h"
@@ -22,17 +23,20 @@ bool KeyIs(const TEtikett &stock, const char *key)
 
 RingCentres CentresOf(const TEtikett &stock)
 {
-    if (KeyIs(stock, "QM-5101")) {
+    RingCentres centres;
+    const TStockShape *shape = FindStockShape(stock.StockKey());
+    if (!shape)
+        return centres;
+    for (const TStockPart &part : shape->parts) {
+        if (part.ring < 1 || part.ring > kRings)
+            continue;
+        QPointF centre = part.points.front();
         // The sheet turned by 180 degrees has its rings mirrored left to right.
         if (stock.Rotated())
-            return {QPointF(148, 67), QPointF(64, 148.5), QPointF(148, 230)};
-        return {QPointF(62, 67), QPointF(146, 148.5), QPointF(62, 230)};
+            centre.setX(shape->width - centre.x());
+        centres[static_cast<std::size_t>(part.ring - 1)] = centre;
     }
-    if (KeyIs(stock, "QM-5104"))
-        return {QPointF(62.5, 62.5), QPointF(147.5, 142), QPointF(62.5, 221.5)};
-    if (KeyIs(stock, "QM-5105"))
-        return {QPointF(105, 78.5), std::nullopt, QPointF(105, 218.5)};
-    return {};
+    return centres;
 }
 
 bool IsRingStock(const TEtikett &stock)
