@@ -53,7 +53,7 @@ bool IsMiniRingStock(const TEtikett &stock)
 int SelectionRing(const TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas &canvas)
 {
     const RingCentres centres = CentresOf(stock);
-    const TRect b = label.SelectionDeviceBounds(canvas);
+    const TRect b = label.Selection().DeviceBounds(canvas);
     // Twice the centre, so that halves stay exact.
     const long long cx2 = static_cast<long long>(b.left) + b.right;
     const long long cy2 = static_cast<long long>(b.top) + b.bottom;
@@ -119,7 +119,7 @@ void CopyToRing(TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas
         return;
     label.DuplicateSelection();
     // The duplicate's item already takes the copies away again.
-    const TEinzelEtikett::UndoSuspension suspended(label);
+    const TUndoRecorder::Suspension suspended(label.UndoRecorder());
     label.MoveSelectionBy(d->x(), d->y());
 }
 
@@ -142,7 +142,7 @@ bool MenuEntries::AnyRingCommand() const
 
 int SelectForContextMenu(TEinzelEtikett &label, const QPoint &point)
 {
-    if (label.HitSelected(point) >= 0)
+    if (label.Selection().Hit(point) >= 0)
         return 2;
     const int hit = label.HitAny(point);
     if (hit < 0)
@@ -160,7 +160,7 @@ MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const
     m.mode = mode;
     if (mode != 1 && mode != 2)
         return m;
-    const bool one = label.SelectionState() == 1;
+    const bool one = label.Selection().State() == 1;
     m.sizeAndPosition = one;
     m.penWidth = m.penColor = label.CanPen();
     m.fill = label.CanFill();
@@ -168,7 +168,7 @@ MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const
     m.font = label.CanFont();
     m.textAlign = label.CanTextAlign();
     m.properties = label.CanProperties();
-    const bool field = one && label.SelectedFigure(0).TypeTag() == TFieldText::kTypeTag;
+    const bool field = one && label.Selection().Figure(0).TypeTag() == TFieldText::kTypeTag;
     m.field = m.switchFieldType = field;
     if (field)
         m.fieldTypes = label.Fields().Names();
