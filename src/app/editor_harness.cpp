@@ -12,12 +12,12 @@
 #include "editor/EditorTools.h"
 #include "editor/TChild.h"
 #include "editor/TDocView.h"
+#include "editor/uLocalizeForms.h"
 #include "figures/TText.h"
 #include "geometry/TScaleCanvas.h"
 #include "printing/dialogs/PrinterCommands.h"
 #include "services/TLocalizer.h"
 #include "services/dialogs/TZKUiServices.h"
-#include "services/dialogs/uLocalizeForms.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -3,13 +3,13 @@
 #include "editor/MasterIcons.h"
 #include "editor/TMaster.h"
 #include "editor/TRavelinApplication.h"
+#include "editor/uLocalizeForms.h"
 #include "printing/dialogs/PrintCommand.h"
 #include "printing/dialogs/PrinterCommands.h"
 #include "services/TLocalizer.h"
 #include "services/TZKRegIniFile.h"
 #include "services/dialogs/TLocalizerForm.h"
 #include "services/dialogs/TZKUiServices.h"
-#include "services/dialogs/uLocalizeForms.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -92,7 +92,8 @@ TFigureRecordHooks MakeHooks(bool *abort, bool messages)
 // undo. Both come back however the load ends.
 class QuietLoad {
 public:
-    explicit QuietLoad(TEinzelEtikett &label) : m_label(label), m_view(label.View()), m_suspension(label)
+    explicit QuietLoad(TEinzelEtikett &label)
+        : m_label(label), m_view(label.View()), m_suspension(label.UndoRecorder())
     {
         m_label.SetView(nullptr);
     }
@@ -103,7 +104,7 @@ public:
 private:
     TEinzelEtikett &m_label;
     ViewContext *m_view;
-    TEinzelEtikett::UndoSuspension m_suspension;
+    TUndoRecorder::Suspension m_suspension;
 };
 
 QString ReasonOf(const std::exception &e)

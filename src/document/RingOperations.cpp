@@ -1,5 +1,6 @@
 #include "document/RingOperations.h"
 
+#include "document/StockShapes.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
 #include "figures/TFeldListe.h"
@@ -22,17 +23,20 @@ bool KeyIs(const TEtikett &stock, const char *key)
 
 RingCentres CentresOf(const TEtikett &stock)
 {
-    if (KeyIs(stock, "QM-5101")) {
+    RingCentres centres;
+    const TStockShape *shape = FindStockShape(stock.StockKey());
+    if (!shape)
+        return centres;
+    for (const TStockPart &part : shape->parts) {
+        if (part.ring < 1 || part.ring > kRings)
+            continue;
+        QPointF centre = part.points.front();
         // The sheet turned by 180 degrees has its rings mirrored left to right.
         if (stock.Rotated())
-            return {QPointF(148, 67), QPointF(64, 148.5), QPointF(148, 230)};
-        return {QPointF(62, 67), QPointF(146, 148.5), QPointF(62, 230)};
+            centre.setX(shape->width - centre.x());
+        centres[static_cast<std::size_t>(part.ring - 1)] = centre;
     }
-    if (KeyIs(stock, "QM-5104"))
-        return {QPointF(62.5, 62.5), QPointF(147.5, 142), QPointF(62.5, 221.5)};
-    if (KeyIs(stock, "QM-5105"))
-        return {QPointF(105, 78.5), std::nullopt, QPointF(105, 218.5)};
-    return {};
+    return centres;
 }
 
 bool IsRingStock(const TEtikett &stock)
@@ -49,7 +53,7 @@ bool IsMiniRingStock(const TEtikett &stock)
 int SelectionRing(const TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas &canvas)
 {
     const RingCentres centres = CentresOf(stock);
-    const TRect b = label.SelectionDeviceBounds(canvas);
+    const TRect b = label.Selection().DeviceBounds(canvas);
     // Twice the centre, so that halves stay exact.
     const long long cx2 = static_cast<long long>(b.left) + b.right;
     const long long cy2 = static_cast<long long>(b.top) + b.bottom;
@@ -115,7 +119,7 @@ void CopyToRing(TEinzelEtikett &label, const TEtikett &stock, const TScaleCanvas
         return;
     label.DuplicateSelection();
     // The duplicate's item already takes the copies away again.
-    const TEinzelEtikett::UndoSuspension suspended(label);
+    const TUndoRecorder::Suspension suspended(label.UndoRecorder());
     label.MoveSelectionBy(d->x(), d->y());
 }
 
@@ -138,7 +142,7 @@ bool MenuEntries::AnyRingCommand() const
 
 int SelectForContextMenu(TEinzelEtikett &label, const QPoint &point)
 {
-    if (label.HitSelected(point) >= 0)
+    if (label.Selection().Hit(point) >= 0)
         return 2;
     const int hit = label.HitAny(point);
     if (hit < 0)
@@ -156,7 +160,7 @@ MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const
     m.mode = mode;
     if (mode != 1 && mode != 2)
         return m;
-    const bool one = label.SelectionState() == 1;
+    const bool one = label.Selection().State() == 1;
     m.sizeAndPosition = one;
     m.penWidth = m.penColor = label.CanPen();
     m.fill = label.CanFill();
@@ -164,7 +168,7 @@ MenuEntries EntriesFor(const TEinzelEtikett &label, const TEtikett &stock, const
     m.font = label.CanFont();
     m.textAlign = label.CanTextAlign();
     m.properties = label.CanProperties();
-    const bool field = one && label.SelectedFigure(0).TypeTag() == TFieldText::kTypeTag;
+    const bool field = one && label.Selection().Figure(0).TypeTag() == TFieldText::kTypeTag;
     m.field = m.switchFieldType = field;
     if (field)
         m.fieldTypes = label.Fields().Names();

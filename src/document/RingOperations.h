@@ -4,8 +4,9 @@
 // entries are shown and enabled, so the document window only builds the
 // QMenu from the answer.
 //
-// The ring centres describe the same sheets as the stock's sub-label areas
-// (SubLabelAreas) and ring guides: a ring's centre is the centre of its area.
+// The ring centres come from the stock's description (StockShapes.h), where
+// the rings that the commands number are marked; the guides and the
+// sub-label areas come from the same rings.
 #include <QPoint>
 #include <QPointF>
 #include <QStringList>

@@ -149,7 +149,7 @@ bool TDocument::AddDesign(bool fromUser)
     if (copy) {
         // The copies are part of the new design from the start: no undo
         // item, nothing selected.
-        TEinzelEtikett::UndoSuspension suspend(label);
+        TUndoRecorder::Suspension suspend(label.UndoRecorder());
         for (int i = 0; i < previous->FigureCount(); ++i)
             if (std::unique_ptr<TFigure> clone = previous->Figure(i).Clone())
                 label.AddFigure(std::move(clone), false);

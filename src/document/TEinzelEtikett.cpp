@@ -40,9 +40,9 @@ TRect Unite(const TRect &a, const TRect &b)
             std::max(a.bottom, b.bottom)};
 }
 
-bool HasKind(const TEinzelEtikett &label, std::initializer_list<int> kinds)
+bool HasKind(const TLabelSelection &selection, std::initializer_list<int> kinds)
 {
-    return std::any_of(kinds.begin(), kinds.end(), [&](int k) { return label.KindCount(k) > 0; });
+    return std::any_of(kinds.begin(), kinds.end(), [&](int k) { return selection.KindCount(k) > 0; });
 }
 
 // The horizontal (or vertical) extent of a measured box.
@@ -57,7 +57,8 @@ struct Span {
 // --- construction ------------------------------------------------------------------------------------
 
 TEinzelEtikett::TEinzelEtikett(ViewContext *view, TLabelDocument *document)
-    : m_view(view), m_document(document), m_fields(std::make_unique<TFeldListe>()),
+    : m_view(view), m_document(document), m_selection(m_figures, [this] { RefreshToolStates(); }),
+      m_undo(m_figures, m_selection), m_fields(std::make_unique<TFeldListe>()),
       m_searchTable(std::make_unique<TSuchTabelle>())
 {
 }
@@ -90,37 +91,6 @@ int TEinzelEtikett::IndexOf(const TFigure *figure) const
     return -1;
 }
 
-int TEinzelEtikett::KindCount(int typeCode) const
-{
-    return (typeCode >= 1 && typeCode <= kKinds) ? m_kindCounts[static_cast<std::size_t>(typeCode)] : 0;
-}
-
-QString TEinzelEtikett::CheckInvariants() const
-{
-    std::unordered_set<const TFigure *> inList;
-    for (const auto &f : m_figures)
-        inList.insert(f.get());
-    std::array<int, kKinds + 1> counts{};
-    std::unordered_set<const TFigure *> selected;
-    for (const SelEntry &e : m_selection) {
-        if (!inList.count(e.figure))
-            return QStringLiteral("a selected figure is not in the list");
-        if (!selected.insert(e.figure).second)
-            return QStringLiteral("a figure is selected twice");
-        const int t = e.figure->TypeTag();
-        if (t >= 1 && t <= kKinds)
-            ++counts[static_cast<std::size_t>(t)];
-    }
-    if (counts != m_kindCounts)
-        return QStringLiteral("the kind counts differ from the selection");
-    for (const auto &f : m_figures)
-        if (f->Selected() != (selected.count(f.get()) != 0))
-            return QStringLiteral("figure %1: selected flag %2 disagrees with the selection")
-                .arg(IndexOf(f.get()))
-                .arg(f->Selected());
-    return {};
-}
-
 // --- tool states
 // --------------------------------------------------------------------------------------------
 
@@ -151,66 +121,10 @@ void TEinzelEtikett::RefreshToolStates()
 // --- selection
 // -------------------------------------------------------------------------------------------------
 
-void TEinzelEtikett::CountKind(const TFigure &figure, int delta)
-{
-    const int t = figure.TypeTag();
-    if (t >= 1 && t <= kKinds)
-        m_kindCounts[static_cast<std::size_t>(t)] += delta;
-}
-
 void TEinzelEtikett::ClearSelection()
 {
     ToolStateBatch batch(*this);
-    SetHandles(false);
-    for (const SelEntry &e : m_selection)
-        e.figure->Deselect();
-    m_selection.clear();
-    m_kindCounts.fill(0);
-    m_handlesShown = false;
-    RefreshToolStates();
-}
-
-void TEinzelEtikett::SelectIndex(int index)
-{
-    if (index < 0 || index >= FigureCount())
-        return;
-    TFigure &f = *m_figures[static_cast<std::size_t>(index)];
-    if (f.Selected())
-        return;
-    m_selection.push_back({QString::number(kSelectionKeyBase + index), &f});
-    f.Select();
-    CountKind(f, +1);
-    RefreshToolStates();
-}
-
-void TEinzelEtikett::DeselectEntry(int j)
-{
-    if (j < 0 || j >= SelectionCount())
-        return;
-    TFigure *f = m_selection[static_cast<std::size_t>(j)].figure;
-    f->Deselect();
-    f->Tracker().HideHandles();
-    CountKind(*f, -1);
-    m_selection.erase(m_selection.begin() + j);
-    if (m_selection.empty())
-        m_handlesShown = false;
-    RefreshToolStates();
-}
-
-void TEinzelEtikett::ToggleIndex(int index)
-{
-    if (index < 0 || index >= FigureCount())
-        return;
-    const TFigure *f = m_figures[static_cast<std::size_t>(index)].get();
-    if (!f->Selected()) {
-        SelectIndex(index);
-        return;
-    }
-    for (int j = 0; j < SelectionCount(); ++j)
-        if (m_selection[static_cast<std::size_t>(j)].figure == f) {
-            DeselectEntry(j);
-            return;
-        }
+    m_selection.Clear();
 }
 
 void TEinzelEtikett::SelectInRect(const TRect &rect)
@@ -232,7 +146,6 @@ void TEinzelEtikett::SelectAll()
     if (m_view)
         m_view->SelectArrowTool();
     ClearSelection();
-    m_selection.reserve(m_figures.size());
     for (int i = 0; i < FigureCount(); ++i)
         SelectIndex(i);
     SetHandles(true);
@@ -245,8 +158,8 @@ void TEinzelEtikett::SelectNext()
         return;
     ToolStateBatch batch(*this);
     int next = 0;
-    if (!m_selection.empty())
-        next = (IndexOf(m_selection.front().figure) + 1) % n;
+    if (!m_selection.IsEmpty())
+        next = (IndexOf(&m_selection.Figure(0)) + 1) % n;
     ClearSelection();
     SelectIndex(next);
     SetHandles(true);
@@ -259,37 +172,11 @@ void TEinzelEtikett::SelectPrevious()
         return;
     ToolStateBatch batch(*this);
     int previous = n - 1;
-    if (!m_selection.empty())
-        previous = (IndexOf(m_selection.front().figure) + n - 1) % n;
+    if (!m_selection.IsEmpty())
+        previous = (IndexOf(&m_selection.Figure(0)) + n - 1) % n;
     ClearSelection();
     SelectIndex(previous);
     SetHandles(true);
-}
-
-void TEinzelEtikett::SetHandles(bool on)
-{
-    if ((on && m_selection.empty()) || (!on && !m_handlesShown))
-        return;
-    m_handlesShown = on;
-    for (const SelEntry &e : m_selection) {
-        if (on)
-            e.figure->Tracker().ShowHandles();
-        else
-            e.figure->Tracker().HideHandles();
-    }
-}
-
-int TEinzelEtikett::SelectionState() const
-{
-    return m_selection.empty() ? 0 : (m_selection.size() == 1 ? 1 : 2);
-}
-
-int TEinzelEtikett::HitSelected(const QPoint &point) const
-{
-    for (int j = SelectionCount() - 1; j >= 0; --j)
-        if (m_selection[static_cast<std::size_t>(j)].figure->HitTest(point))
-            return j;
-    return -1;
 }
 
 int TEinzelEtikett::HitAny(const QPoint &point) const
@@ -307,17 +194,6 @@ TMMRect TEinzelEtikett::MeasuredBox(const TFigure &figure)
     return {m.PixelToMMX(r.left), m.PixelToMMY(r.top), m.PixelToMMX(r.right), m.PixelToMMY(r.bottom)};
 }
 
-TMMRect TEinzelEtikett::SelectionBounds() const
-{
-    if (m_selection.empty())
-        return {};
-    const TScaleCanvas &m = MMCalcScaleCanvas();
-    TRect u = m_selection.front().figure->GetDeviceRect(m);
-    for (const SelEntry &e : m_selection)
-        u = Unite(u, e.figure->GetDeviceRect(m));
-    return {m.PixelToMMX(u.left), m.PixelToMMY(u.top), m.PixelToMMX(u.right), m.PixelToMMY(u.bottom)};
-}
-
 TMMRect TEinzelEtikett::AllBounds() const
 {
     if (m_figures.empty())
@@ -329,80 +205,42 @@ TMMRect TEinzelEtikett::AllBounds() const
     return {m.PixelToMMX(u.left), m.PixelToMMY(u.top), m.PixelToMMX(u.right), m.PixelToMMY(u.bottom)};
 }
 
-TRect TEinzelEtikett::SelectionDeviceBounds(const TScaleCanvas &canvas) const
-{
-    if (m_selection.empty())
-        return {0, 0, 1, 1};
-    TRect u = m_selection.front().figure->GetDeviceRect(canvas);
-    for (const SelEntry &e : m_selection)
-        u = Unite(u, e.figure->GetDeviceRect(canvas));
-    return u;
-}
-
 TScaleCanvas &TEinzelEtikett::ViewCanvas() const
 {
     TScaleCanvas *c = m_view ? m_view->ViewCanvas() : nullptr;
     return c ? *c : MMCalcScaleCanvas();
 }
 
-std::vector<int> TEinzelEtikett::SelectedIndices() const
-{
-    std::vector<int> out;
-    for (int i = 0; i < FigureCount(); ++i)
-        if (m_figures[static_cast<std::size_t>(i)]->Selected())
-            out.push_back(i);
-    return out;
-}
-
-// Keys are the figures' current indices again after the list was reordered,
-// so that sorting them keeps giving the painting order.
-void TEinzelEtikett::RekeySelection()
-{
-    if (m_selection.empty())
-        return;
-    std::unordered_map<const TFigure *, int> index;
-    index.reserve(m_figures.size());
-    for (int i = 0; i < FigureCount(); ++i)
-        index.emplace(m_figures[static_cast<std::size_t>(i)].get(), i);
-    for (SelEntry &e : m_selection)
-        e.key = QString::number(kSelectionKeyBase + index.at(e.figure));
-}
-
-TFigure *TEinzelEtikett::SingleSelected() const
-{
-    return m_selection.size() == 1 ? m_selection.front().figure : nullptr;
-}
-
 // --- availability -----------------------------------------------------------------------------------------
 
 bool TEinzelEtikett::CanTextAlign() const
 {
-    return HasKind(*this, {4, 9, 10});
+    return HasKind(m_selection, {4, 9, 10});
 }
 
 bool TEinzelEtikett::CanProperties() const
 {
-    return SelectionState() == 1 && HasKind(*this, {14, 15, 8, 16, 18});
+    return m_selection.State() == 1 && HasKind(m_selection, {14, 15, 8, 16, 18});
 }
 
 bool TEinzelEtikett::CanFill() const
 {
-    return HasKind(*this, {2, 3, 10, 13, 14, 17, 18});
+    return HasKind(m_selection, {2, 3, 10, 13, 14, 17, 18});
 }
 
 bool TEinzelEtikett::CanPen() const
 {
-    return HasKind(*this, {1, 2, 3, 8, 10, 13, 14, 16, 17, 18});
+    return HasKind(m_selection, {1, 2, 3, 8, 10, 13, 14, 16, 17, 18});
 }
 
 bool TEinzelEtikett::CanEditText() const
 {
-    return HasKind(*this, {4, 7, 10, 11});
+    return HasKind(m_selection, {4, 7, 10, 11});
 }
 
 bool TEinzelEtikett::CanFont() const
 {
-    return HasKind(*this, {4, 7, 8, 9, 10, 11, 16, 18});
+    return HasKind(m_selection, {4, 7, 8, 9, 10, 11, 16, 18});
 }
 
 // --- the style setters
@@ -410,14 +248,14 @@ bool TEinzelEtikett::CanFont() const
 
 template <class Setter> void TEinzelEtikett::ApplyStyle(const char *key, Setter setter)
 {
-    if (m_selection.empty())
+    if (m_selection.IsEmpty())
         return;
     ToolStateBatch batch(*this);
-    const int before = UndoCount();
-    RecordProperty(QString::fromLatin1(key));
-    const bool recorded = UndoCount() > before;
+    const int before = m_undo.Count();
+    m_undo.RecordProperty(QString::fromLatin1(key));
+    const bool recorded = m_undo.Count() > before;
     bool taken = false;
-    for (const SelEntry &e : m_selection)
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         if (setter(*e.figure)) {
             taken = true;
             e.figure->Invalidate();
@@ -427,7 +265,7 @@ template <class Setter> void TEinzelEtikett::ApplyStyle(const char *key, Setter 
     } else {
         UiServices().Beep();
         if (recorded)
-            DropLastUndo();
+            m_undo.DropLast();
     }
     RefreshToolStates();
 }
@@ -493,12 +331,12 @@ void TEinzelEtikett::SetTextAlign(int horizontal, int vertical)
 
 template <class Change> void TEinzelEtikett::ApplyGeometry(const char *key, Change change)
 {
-    if (m_selection.empty())
+    if (m_selection.IsEmpty())
         return;
     ToolStateBatch batch(*this);
     SetHandles(false);
-    RecordProperty(QString::fromLatin1(key));
-    for (const SelEntry &e : m_selection)
+    m_undo.RecordProperty(QString::fromLatin1(key));
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         change(*e.figure);
     SetModified(true);
     SetHandles(true);
@@ -515,14 +353,14 @@ void TEinzelEtikett::DragSelectionBy(const QPoint &from, const QPoint &to)
     ToolStateBatch batch(*this);
     // A drag records its item even when nothing is selected: the editor
     // pairs every drag with one item.
-    RecordProperty(QStringLiteral("IDS_UNDOPOSITION"));
-    if (m_selection.empty())
+    m_undo.RecordProperty(QStringLiteral("IDS_UNDOPOSITION"));
+    if (m_selection.IsEmpty())
         return;
     const TScaleCanvas &c = ViewCanvas();
     const double dx = c.PixelToMMLength(static_cast<float>(to.x() - from.x()));
     const double dy = c.PixelToMMLength(static_cast<float>(to.y() - from.y()));
     SetHandles(false);
-    for (const SelEntry &e : m_selection)
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         e.figure->MoveBy(dx, dy);
     SetModified(true);
     SetHandles(true);
@@ -556,20 +394,20 @@ void TEinzelEtikett::LabelSize(double &w, double &h) const
 
 void TEinzelEtikett::AlignSelection(uint32_t flags)
 {
-    if (m_selection.empty())
+    if (m_selection.IsEmpty())
         return;
     ToolStateBatch batch(*this);
     double W = 0.0, H = 0.0;
     LabelSize(W, H);
     SetHandles(false);
-    RecordProperty(QStringLiteral("IDS_UNDOPOSITION"));
-    for (const SelEntry &e : m_selection)
+    m_undo.RecordProperty(QStringLiteral("IDS_UNDOPOSITION"));
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         e.figure->Invalidate();
 
-    const std::size_t n = m_selection.size();
+    const std::size_t n = static_cast<std::size_t>(m_selection.Count());
     std::vector<TMMRect> boxes(n);
     for (std::size_t j = 0; j < n; ++j)
-        boxes[j] = MeasuredBox(*m_selection[j].figure);
+        boxes[j] = MeasuredBox(*m_selection.Entries()[j].figure);
 
     // One axis at a time: spans of the boxes along it and a move along it.
     auto axis = [&](bool horizontal, uint32_t alignBits, uint32_t distBits, double extent) {
@@ -582,11 +420,11 @@ void TEinzelEtikett::AlignSelection(uint32_t flags)
                 return;
             TMMRect &b = boxes[j];
             if (horizontal) {
-                m_selection[j].figure->MoveBy(d, 0.0);
+                m_selection.Entries()[j].figure->MoveBy(d, 0.0);
                 b.left += d;
                 b.right += d;
             } else {
-                m_selection[j].figure->MoveBy(0.0, d);
+                m_selection.Entries()[j].figure->MoveBy(0.0, d);
                 b.top += d;
                 b.bottom += d;
             }
@@ -662,7 +500,7 @@ void TEinzelEtikett::AlignSelection(uint32_t flags)
          (flags / AlignFlag::DistLeft) & 15u, W);
     axis(false, (flags / AlignFlag::Top) & 7u, (flags / AlignFlag::DistTop) & 15u, H);
 
-    for (const SelEntry &e : m_selection)
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         e.figure->Invalidate();
     SetHandles(true);
     SetModified(true);
@@ -732,12 +570,12 @@ void MoveLayers(std::vector<std::unique_ptr<TFigure>> &list, Layer how)
     void TEinzelEtikett::Name()                                                                              \
     {                                                                                                        \
         ToolStateBatch batch(*this);                                                                         \
-        RecordLayers(QStringLiteral(Key));                                                                   \
-        if (m_selection.empty())                                                                             \
+        m_undo.RecordLayers(QStringLiteral(Key));                                                            \
+        if (m_selection.IsEmpty())                                                                           \
             return;                                                                                          \
         SetModified(true);                                                                                   \
         MoveLayers(m_figures, Layer::Name);                                                                  \
-        RekeySelection();                                                                                    \
+        m_selection.Rekey();                                                                                 \
         RefreshToolStates();                                                                                 \
     }
 
@@ -752,7 +590,7 @@ RAVELIN_LAYER_OP(ToBack, "IDS_UNDOTOBACK")
 
 void TEinzelEtikett::DeleteSelection()
 {
-    if (m_selection.empty()) {
+    if (m_selection.IsEmpty()) {
         UiServices().Beep();
         return;
     }
@@ -761,7 +599,7 @@ void TEinzelEtikett::DeleteSelection()
     item->Caption = Caption("IDS_UNDODELETE");
     SetModified(true);
     SetHandles(false);
-    for (const SelEntry &e : m_selection) {
+    for (const TLabelSelection::Entry &e : m_selection.Entries()) {
         const int index = IndexOf(e.figure);
         if (index < 0)
             continue;
@@ -774,24 +612,22 @@ void TEinzelEtikett::DeleteSelection()
         d.Owned = std::move(m_figures[static_cast<std::size_t>(index)]);
         m_figures.erase(m_figures.begin() + index);
     }
-    m_selection.clear();
-    m_kindCounts.fill(0);
-    m_handlesShown = false;
+    m_selection.Forget();
     // Recorded last, so a suspended label releases the figures with the item.
-    if (!UndoSuspended())
-        AppendUndo(std::move(item));
+    if (!m_undo.Suspended())
+        m_undo.Append(std::move(item));
     RefreshToolStates();
 }
 
 void TEinzelEtikett::DuplicateSelection()
 {
-    if (m_selection.empty())
+    if (m_selection.IsEmpty())
         return;
     ToolStateBatch batch(*this);
-    RecordCreate(QStringLiteral("IDS_UNDODUPLICATE"));
-    const UndoSuspension suspended(*this);
+    m_undo.RecordCreate(QStringLiteral("IDS_UNDODUPLICATE"));
+    const TUndoRecorder::Suspension suspended(m_undo);
     const int first = FigureCount();
-    for (const SelEntry &e : m_selection)
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         m_figures.push_back(e.figure->Clone());
     ClearSelection();
     for (int i = first; i < FigureCount(); ++i) {
@@ -804,11 +640,11 @@ void TEinzelEtikett::DuplicateSelection()
 
 void TEinzelEtikett::GroupSelection()
 {
-    if (m_selection.size() < 2)
+    if (m_selection.Count() < 2)
         return;
     ToolStateBatch batch(*this);
-    const TMMRect box = SelectionBounds();
-    std::vector<int> indices = SelectedIndices();
+    const TMMRect box = m_selection.Bounds();
+    std::vector<int> indices = m_selection.Indices();
     ClearSelection();
 
     auto group = std::make_unique<TFigureGroup>(m_view);
@@ -833,12 +669,12 @@ void TEinzelEtikett::GroupSelection()
     for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
         auto &slot = m_figures[static_cast<std::size_t>(*it)];
         slot->Invalidate();
-        raw->AddMember(QString::number(kSelectionKeyBase + *it), std::move(slot));
+        raw->AddMember(QString::number(TLabelSelection::kKeyBase + *it), std::move(slot));
         m_figures.erase(m_figures.begin() + *it);
     }
     raw->SetCanRotate(raw->MembersRotateFreely());
-    if (!UndoSuspended())
-        AppendUndo(std::move(item));
+    if (!m_undo.Suspended())
+        m_undo.Append(std::move(item));
     raw->Invalidate();
     SelectIndex(top + 1 - static_cast<int>(indices.size()));
     SetHandles(true);
@@ -847,7 +683,7 @@ void TEinzelEtikett::GroupSelection()
 
 void TEinzelEtikett::UngroupSelection()
 {
-    TFigure *single = SingleSelected();
+    TFigure *single = m_selection.Single();
     auto *group = dynamic_cast<TFigureGroup *>(single);
     if (!group || group->TypeTag() != TFigureGroup::kTypeTag)
         return;
@@ -872,8 +708,8 @@ void TEinzelEtikett::UngroupSelection()
         m_figures[static_cast<std::size_t>(i)]->Invalidate();
         SelectIndex(i);
     }
-    if (!UndoSuspended())
-        AppendUndo(std::move(item));
+    if (!m_undo.Suspended())
+        m_undo.Append(std::move(item));
     SetModified(true);
     SetHandles(true);
 }
@@ -883,7 +719,7 @@ void TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> figure, bool select)
     if (!figure)
         return;
     ToolStateBatch batch(*this);
-    RecordCreate(QStringLiteral("IDS_UNDONEWELEMENT"));
+    m_undo.RecordCreate(QStringLiteral("IDS_UNDONEWELEMENT"));
     m_figures.push_back(std::move(figure));
     m_figures.back()->Invalidate();
     SetModified(true);
@@ -900,23 +736,23 @@ void TEinzelEtikett::AddFigure(std::unique_ptr<TFigure> figure, bool select)
 template <class Run> void TEinzelEtikett::EditSingle(const char *key, Run run)
 {
     ToolStateBatch batch(*this);
-    const int before = UndoCount();
-    RecordProperty(QString::fromLatin1(key));
-    const bool recorded = UndoCount() > before;
+    const int before = m_undo.Count();
+    m_undo.RecordProperty(QString::fromLatin1(key));
+    const bool recorded = m_undo.Count() > before;
     SetModified(true);
     bool confirmed = false;
     {
-        const UndoSuspension suspended(*this);
+        const TUndoRecorder::Suspension suspended(m_undo);
         confirmed = run();
     }
     if (!confirmed && recorded)
-        DropLastUndo();
+        m_undo.DropLast();
     RefreshToolStates();
 }
 
 void TEinzelEtikett::EditText()
 {
-    TFigure *f = SingleSelected();
+    TFigure *f = m_selection.Single();
     // Circular texts have their own dialog; other texts the text entry.
     auto *circle = dynamic_cast<TRotateText *>(f);
     auto *text = dynamic_cast<TText *>(f);
@@ -929,7 +765,7 @@ void TEinzelEtikett::EditText()
 
 void TEinzelEtikett::EditField()
 {
-    auto *field = dynamic_cast<TFieldText *>(SingleSelected());
+    auto *field = dynamic_cast<TFieldText *>(m_selection.Single());
     if (!field) {
         UiServices().Beep();
         return;
@@ -939,7 +775,7 @@ void TEinzelEtikett::EditField()
 
 void TEinzelEtikett::EditFigure()
 {
-    TFigure *f = SingleSelected();
+    TFigure *f = m_selection.Single();
     if (!f) {
         UiServices().Beep();
         return;
@@ -951,7 +787,7 @@ void TEinzelEtikett::EditObjectProperties()
 {
     // The classes with a properties dialog of their own (word-art, barcode,
     // directory listings, track table) bring it as their EditProperties.
-    TFigure *f = SingleSelected();
+    TFigure *f = m_selection.Single();
     if (!f || !CanProperties()) {
         UiServices().Beep();
         return;
@@ -966,7 +802,7 @@ void TEinzelEtikett::PenDialog()
         return;
     }
     TPenWidthRequest request;
-    if (const auto *line = dynamic_cast<const TLinie *>(SingleSelected()))
+    if (const auto *line = dynamic_cast<const TLinie *>(m_selection.Single()))
         request.widthMm = line->PenWidth();
     ToolStateBatch batch(*this);
     if (!DialogRegistry::Run(request))
@@ -983,7 +819,7 @@ void TEinzelEtikett::PenColorDialog()
     }
     TColorRequest request;
     request.purpose = TColorRequest::Purpose::Pen;
-    if (const auto *line = dynamic_cast<const TLinie *>(SingleSelected()))
+    if (const auto *line = dynamic_cast<const TLinie *>(m_selection.Single()))
         request.color = line->PenColor();
     ToolStateBatch batch(*this);
     if (!DialogRegistry::Run(request))
@@ -999,7 +835,7 @@ void TEinzelEtikett::FillDialog(const TFillData &current)
     }
     TFillRequest request;
     request.fill = current;
-    if (const auto *box = dynamic_cast<const TRechteck *>(SingleSelected()))
+    if (const auto *box = dynamic_cast<const TRechteck *>(m_selection.Single()))
         request.fill = box->Fill();
     ToolStateBatch batch(*this);
     if (!DialogRegistry::Run(request))
@@ -1051,7 +887,7 @@ void TEinzelEtikett::AlignDialog()
         return;
     }
     TTextAlignRequest request;
-    if (const auto *text = dynamic_cast<const TText *>(SingleSelected())) {
+    if (const auto *text = dynamic_cast<const TText *>(m_selection.Single())) {
         request.horizontal = text->HorizontalAlignment();
         request.vertical = text->VerticalAlignment();
     }
@@ -1067,13 +903,13 @@ void TEinzelEtikett::AlignDialog()
 
 void TEinzelEtikett::CopySelection()
 {
-    if (m_selection.empty() || !g_clipboard || !g_clipboard->CopyFigures(*this))
+    if (m_selection.IsEmpty() || !g_clipboard || !g_clipboard->CopyFigures(*this))
         UiServices().Beep();
 }
 
 void TEinzelEtikett::CutSelection()
 {
-    if (m_selection.empty() || !g_clipboard || !g_clipboard->CopyFigures(*this)) {
+    if (m_selection.IsEmpty() || !g_clipboard || !g_clipboard->CopyFigures(*this)) {
         UiServices().Beep();
         return;
     }
@@ -1093,8 +929,8 @@ void TEinzelEtikett::Paste()
         return;
     }
     ToolStateBatch batch(*this);
-    RecordCreate(QStringLiteral("IDS_UNDOPASTE"));
-    const UndoSuspension suspended(*this);
+    m_undo.RecordCreate(QStringLiteral("IDS_UNDOPASTE"));
+    const TUndoRecorder::Suspension suspended(m_undo);
     const int first = FigureCount();
     for (auto &f : figures)
         m_figures.push_back(std::move(f));
@@ -1131,7 +967,7 @@ void TEinzelEtikett::PaintOutlines(TScaleCanvas &canvas)
 
 void TEinzelEtikett::PaintSelectionFeedback(TScaleCanvas &canvas)
 {
-    for (const SelEntry &e : m_selection)
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         e.figure->DrawOutline(canvas);
 }
 
@@ -1146,7 +982,7 @@ void TEinzelEtikett::PrintAll(TScaleCanvas &canvas, const std::function<bool()> 
 
 void TEinzelEtikett::PrintSelected(TScaleCanvas &canvas, const std::function<bool()> &aborted)
 {
-    for (const SelEntry &e : m_selection) {
+    for (const TLabelSelection::Entry &e : m_selection.Entries()) {
         e.figure->Print(canvas);
         if (aborted && aborted())
             return;
@@ -1155,10 +991,8 @@ void TEinzelEtikett::PrintSelected(TScaleCanvas &canvas, const std::function<boo
 
 void TEinzelEtikett::ExportSelection(TScaleCanvas &canvas)
 {
-    RekeySelection();
-    std::stable_sort(m_selection.begin(), m_selection.end(),
-                     [](const SelEntry &a, const SelEntry &b) { return a.key < b.key; });
-    for (const SelEntry &e : m_selection)
+    m_selection.SortByKey();
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         e.figure->DrawExport(canvas);
 }
 
@@ -1173,7 +1007,7 @@ void TEinzelEtikett::SaveFigures(TTypedFieldWriter &out) const
 
 void TEinzelEtikett::SaveSelection(TTypedFieldWriter &out) const
 {
-    for (const SelEntry &e : m_selection)
+    for (const TLabelSelection::Entry &e : m_selection.Entries())
         e.figure->Save(out);
 }
 
@@ -1197,7 +1031,7 @@ void TEinzelEtikett::EditFieldList()
 
 void TEinzelEtikett::SwitchFieldType(int i)
 {
-    auto *field = dynamic_cast<TFieldText *>(SingleSelected());
+    auto *field = dynamic_cast<TFieldText *>(m_selection.Single());
     if (!field || i < 0 || i >= m_fields->Count())
         return;
     field->SetFieldId(m_fields->Keys().at(i));
@@ -1208,81 +1042,20 @@ void TEinzelEtikett::SwitchFieldType(int i)
 // --- undo
 // ---------------------------------------------------------------------------------------------------------
 
-void TEinzelEtikett::AppendUndo(std::unique_ptr<TZKUndoItem> item)
-{
-    m_undoList.push_back(std::move(item));
-}
-
-void TEinzelEtikett::RecordProperty(const QString &captionKey)
-{
-    if (UndoSuspended())
-        return;
-    auto item = std::make_unique<TZKUndoPropertyItem>();
-    item->Caption = Localizer().GetText(captionKey);
-    for (const SelEntry &e : m_selection)
-        item->AddSnapshot(*e.figure);
-    AppendUndo(std::move(item));
-}
-
-void TEinzelEtikett::RecordCreate(const QString &captionKey)
-{
-    if (UndoSuspended())
-        return;
-    auto item = std::make_unique<TZKUndoCreateItem>();
-    item->Caption = Localizer().GetText(captionKey);
-    item->Count = FigureCount();
-    AppendUndo(std::move(item));
-}
-
-void TEinzelEtikett::RecordLayers(const QString &captionKey)
-{
-    if (UndoSuspended())
-        return;
-    auto item = std::make_unique<TZKUndoSchichtenItem>();
-    item->Caption = Localizer().GetText(captionKey);
-    item->Order.reserve(m_figures.size());
-    for (const auto &f : m_figures)
-        item->Order.push_back(f.get());
-    AppendUndo(std::move(item));
-}
-
-void TEinzelEtikett::DropLastUndo()
-{
-    if (!m_undoList.empty())
-        m_undoList.pop_back();
-}
-
-QString TEinzelEtikett::UndoCaption() const
-{
-    return m_undoList.empty() ? QString() : m_undoList.back()->Caption;
-}
-
-QString TEinzelEtikett::UndoMenuText() const
-{
-    const QString base = Caption("IDS_MNURUECKGAENGIG");
-    return m_undoList.empty() ? base : base + QStringLiteral(" - ") + UndoCaption();
-}
-
 void TEinzelEtikett::Undo()
 {
-    if (m_undoList.empty())
+    if (m_undo.Count() == 0)
         return;
     ToolStateBatch batch(*this);
-    std::unique_ptr<TZKUndoItem> item = std::move(m_undoList.back());
-    m_undoList.pop_back();
+    std::unique_ptr<TZKUndoItem> item = m_undo.TakeLast();
     {
         // Reverting records nothing.
-        const UndoSuspension suspended(*this);
+        const TUndoRecorder::Suspension suspended(m_undo);
         item->Revert(*this);
     }
     item.reset();
     SetModified(true);
     RefreshToolStates();
-}
-
-void TEinzelEtikett::ClearUndo()
-{
-    m_undoList.clear();
 }
 
 // --- TUndoTarget
@@ -1302,9 +1075,9 @@ std::unique_ptr<TFigure> TEinzelEtikett::UndoTakeFigure(int index)
     // Items take figures out with the selection cleared; a selected one is
     // dropped from the selection all the same.
     if (f->Selected()) {
-        for (int j = 0; j < SelectionCount(); ++j)
-            if (m_selection[static_cast<std::size_t>(j)].figure == f.get()) {
-                DeselectEntry(j);
+        for (int j = 0; j < m_selection.Count(); ++j)
+            if (&m_selection.Figure(j) == f.get()) {
+                m_selection.Deselect(j);
                 break;
             }
     }
@@ -1343,7 +1116,7 @@ void TEinzelEtikett::UndoReorder(const std::vector<TFigure *> &order)
             list.push_back(std::move(owned));
     }
     m_figures = std::move(list);
-    RekeySelection();
+    m_selection.Rekey();
 }
 
 void TEinzelEtikett::UndoRepaint()

@@ -1,27 +1,24 @@
 #pragma once
 // A single label ("Design"): the ordered figures drawn on one label of the
-// sheet, the current selection, the undo list and the field list and
-// placeholder table of the field texts. Every editing command of the editor
-// that changes figures goes through an operation here: it records one undo
-// item first, changes the selected figures and marks the label modified.
-//
-// Invariants kept by every operation:
-//   - every figure in the selection is in Figures;
-//   - KindCounts equals the per-type count of the selection;
-//   - a figure's own selected flag is set exactly when it is selected.
+// sheet, its selection (TLabelSelection), its undo items (TUndoRecorder) and
+// the field list and placeholder table of the field texts. Every editing
+// command of the editor that changes figures goes through an operation here:
+// it records one undo item first, changes the selected figures and marks the
+// label modified. The selection's invariants hold after every operation.
 //
 // The label reaches its window only through ViewContext (none in tests and
 // ravelin-batch: the measuring canvas stands in, repainting and tool states
 // do nothing), the user through UiServices() and the dialog registry, its
 // document through TLabelDocument and the clipboard through TLabelClipboard.
 #include "core/TColor.h"
+#include "document/TLabelSelection.h"
+#include "document/TUndoRecorder.h"
 #include "document/uZKUndo.h"
 #include "geometry/GdiTypes.h"
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,21 +57,8 @@ public:
     virtual std::vector<std::unique_ptr<TFigure>> PasteFigures(const TEinzelEtikett &label) = 0;
 };
 
-// A rectangle in millimetres.
-struct TMMRect {
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    bool operator==(const TMMRect &) const = default;
-};
-
 class TEinzelEtikett : private TUndoTarget {
 public:
-    static constexpr int kKinds = 18;
-    // Selection keys are this plus the figure's index.
-    static constexpr int kSelectionKeyBase = 100000;
-
     // view: the document window (none headless); document: none until the
     // document exists.
     explicit TEinzelEtikett(ViewContext *view = nullptr, TLabelDocument *document = nullptr);
@@ -92,7 +76,6 @@ public:
     void SetView(ViewContext *view);
     TLabelDocument *Document() const { return m_document; }
     void SetDocument(TLabelDocument *document) { m_document = document; }
-    bool HandlesShown() const { return m_handlesShown; }
     bool Modified() const { return m_modified; }
     // Switching on also marks the document modified; the same value does
     // nothing.
@@ -100,38 +83,36 @@ public:
     int FigureCount() const { return static_cast<int>(m_figures.size()); }
     TFigure &Figure(int index) const { return *m_figures.at(static_cast<std::size_t>(index)); }
     int IndexOf(const TFigure *figure) const;
-    int SelectionCount() const { return static_cast<int>(m_selection.size()); }
-    TFigure &SelectedFigure(int j) const { return *m_selection.at(static_cast<std::size_t>(j)).figure; }
-    const QString &SelectionKey(int j) const { return m_selection.at(static_cast<std::size_t>(j)).key; }
-    // How many selected figures have the type code (1 ... 18); 0 otherwise.
-    int KindCount(int typeCode) const;
     TFeldListe &Fields() const { return *m_fields; }
     TSuchTabelle &SearchTable() const { return *m_searchTable; }
-    bool UndoSuspended() const { return m_undoSuspended > 0; }
     // Empty when the invariants hold, else what is wrong (for tests and
     // debugging).
-    QString CheckInvariants() const;
+    QString CheckInvariants() const { return m_selection.CheckInvariants(); }
+
+    // The selection and the undo items.
+    TLabelSelection &Selection() { return m_selection; }
+    const TLabelSelection &Selection() const { return m_selection; }
+    TUndoRecorder &UndoRecorder() { return m_undo; }
+    const TUndoRecorder &UndoRecorder() const { return m_undo; }
 
     // --- selection ------------------------------------------------------------------
+    // The selection's most used operations, for the many callers. Clearing
+    // and the commands below request one tool-state refresh each.
+    int SelectionCount() const { return m_selection.Count(); }
+    bool HandlesShown() const { return m_selection.HandlesShown(); }
     void ClearSelection();
-    void SelectIndex(int index);
-    void DeselectEntry(int j);
-    void ToggleIndex(int index);
+    void SelectIndex(int index) { m_selection.Select(index); }
+    void ToggleIndex(int index) { m_selection.Toggle(index); }
+    void SetHandles(bool on) { m_selection.SetHandles(on); }
     // A rectangle of view pixels (any corner order).
     void SelectInRect(const TRect &rect);
     void SelectAll();
     void SelectNext();
     void SelectPrevious();
-    void SetHandles(bool on);
-    // 0 none, 1 exactly one, 2 several.
-    int SelectionState() const;
-    int HitSelected(const QPoint &point) const;
+    // The topmost figure under the view point; -1 for none.
     int HitAny(const QPoint &point) const;
     // Millimetres, measured on the 1/100 mm canvas; all zeros when empty.
-    TMMRect SelectionBounds() const;
     TMMRect AllBounds() const;
-    // On the given canvas; (0, 0, 1, 1) when empty.
-    TRect SelectionDeviceBounds(const TScaleCanvas &canvas) const;
     // The view's canvas, or the measuring canvas without a view.
     TScaleCanvas &ViewCanvas() const;
 
@@ -219,42 +200,16 @@ public:
     void SwitchFieldType(int i);
 
     // --- undo ---------------------------------------------------------------------------------------------
-    // Each does nothing while undo is suspended. The captions are text keys.
-    void RecordProperty(const QString &captionKey);
-    void RecordCreate(const QString &captionKey);
-    void RecordLayers(const QString &captionKey);
-    void DropLastUndo();
-    // Empty without an item.
-    QString UndoCaption() const;
-    int UndoCount() const { return static_cast<int>(m_undoList.size()); }
-    const TZKUndoItem &UndoItem(int i) const { return *m_undoList.at(static_cast<std::size_t>(i)); }
+    // "Rückgängig": reverts the newest item and discards it.
     void Undo();
+    // The undo list's most used queries, for the many callers.
+    int UndoCount() const { return m_undo.Count(); }
+    // Empty without an item.
+    QString UndoCaption() const { return m_undo.Caption(); }
     // After loading: the items are dropped (their figures released).
-    void ClearUndo();
-    // The edit menu's entry: "Rückgängig" alone when the list is empty
-    // (disabled), else "Rückgängig - " and the caption.
-    QString UndoMenuText() const;
-    bool UndoMenuEnabled() const { return !m_undoList.empty(); }
-
-    // Suspends undo recording for its lifetime (also when an exception
-    // leaves the compound operation).
-    class UndoSuspension {
-    public:
-        explicit UndoSuspension(TEinzelEtikett &label) : m_label(label) { ++m_label.m_undoSuspended; }
-        ~UndoSuspension() { --m_label.m_undoSuspended; }
-        UndoSuspension(const UndoSuspension &) = delete;
-        UndoSuspension &operator=(const UndoSuspension &) = delete;
-
-    private:
-        TEinzelEtikett &m_label;
-    };
+    void ClearUndo() { m_undo.Clear(); }
 
 private:
-    struct SelEntry {
-        QString key;
-        TFigure *figure;
-    };
-
     // Tool-state refreshes are requested once per operation: nested
     // operations only mark one as due.
     class ToolStateBatch {
@@ -273,16 +228,10 @@ private:
     template <class Setter> void ApplyStyle(const char *key, Setter setter);
     // The position, angle and size operations.
     template <class Change> void ApplyGeometry(const char *key, Change change);
-    void CountKind(const TFigure &figure, int delta);
-    void AppendUndo(std::unique_ptr<TZKUndoItem> item);
-    std::vector<int> SelectedIndices() const;
-    void RekeySelection();
     // The box of a figure in millimetres on the measuring canvas.
     static TMMRect MeasuredBox(const TFigure &figure);
     // W and H of the label as shown.
     void LabelSize(double &w, double &h) const;
-    // The single selected figure, or none.
-    TFigure *SingleSelected() const;
     // Runs a dialog-driven edit of the single selected figure: records a
     // property item, marks modified, drops the item unless run confirms.
     template <class Run> void EditSingle(const char *key, Run run);
@@ -294,21 +243,20 @@ private:
     void UndoInsertFigure(int index, std::unique_ptr<TFigure> figure) override;
     void UndoReorder(const std::vector<TFigure *> &order) override;
     void UndoClearSelection() override { ClearSelection(); }
-    void UndoSelectIndex(int index) override { SelectIndex(index); }
+    void UndoSelectIndex(int index) override { m_selection.Select(index); }
     void UndoShowHandles() override { SetHandles(true); }
     void UndoRepaint() override;
 
     ViewContext *m_view;
     TLabelDocument *m_document;
-    bool m_handlesShown = false;
     bool m_modified = false;
+    // The selection and the undo items refer to the figures: they come after
+    // them, so that they go first.
     std::vector<std::unique_ptr<TFigure>> m_figures;
-    std::vector<SelEntry> m_selection;
-    std::array<int, kKinds + 1> m_kindCounts{};
-    std::vector<std::unique_ptr<TZKUndoItem>> m_undoList;
+    TLabelSelection m_selection;
+    TUndoRecorder m_undo;
     std::unique_ptr<TFeldListe> m_fields;
     std::unique_ptr<TSuchTabelle> m_searchTable;
-    int m_undoSuspended = 0;
     int m_toolStateDepth = 0;
     bool m_toolStateDue = false;
 };

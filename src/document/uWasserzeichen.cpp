@@ -1,6 +1,7 @@
 #include "document/uWasserzeichen.h"
 
 #include "core/Rounding.h"
+#include "document/StockShapes.h"
 #include "geometry/Surface.h"
 
 #include <algorithm>
@@ -41,46 +42,6 @@ constexpr Pattern kPatterns[] = {
     {"VX-6003", "VX-6003", 255, 255, 255, false},     {"VX-6006", "QM-510X", 255, 255, 255, false},
     {"VX-RING3", "VX-RING3", 255, 255, 255, false},
 };
-
-// Keys drawn by their own code only, with their box.
-struct CodeBox {
-    const char *key;
-    int w, h;
-};
-constexpr CodeBox kCodeBoxes[] = {
-    {"QM-5103EX", 400, 400}, {"QM-5102", 1840, 900}, {"QM-TEST", 400, 400}, {"KR-7001", 381, 212},
-    {"KR-7002", 660, 381},   {"KR-7003", 991, 381},  {"KR-7004", 991, 677}, {"NUVOXVIDEO1", 1450, 170},
-    {"KR-7005", 1170, 1170}, {"VX-6002", 780, 545},  {"VX-6003", 830, 560},
-};
-
-constexpr TSubLabelArea kAreas5101[] = {
-    {true, 5.5f, 10.5f, 118.5f, 123.5f},  {true, 89.5f, 92.0f, 202.5f, 205.0f},
-    {true, 5.5f, 173.5f, 118.5f, 286.5f}, {false, 132.5f, 10.5f, 202.5f, 62.5f},
-    {false, 5.5f, 136.0f, 75.5f, 161.0f}, {false, 132.5f, 234.5f, 202.5f, 286.5f},
-};
-constexpr TSubLabelArea kAreas5104[] = {
-    {true, 5, 5, 120, 120},         {true, 90, 84.5f, 205, 199.5f}, {true, 5, 164, 120, 279},
-    {true, 120, 5, 160, 45},        {true, 165, 5, 205, 45},        {true, 165, 50, 205, 90},
-    {true, 42.5f, 122, 82.5f, 162}, {true, 165, 194, 205, 234},     {true, 120, 239, 160, 279},
-    {true, 165, 239, 205, 279},
-};
-constexpr TSubLabelArea kAreas6005[] = {
-    {true, 87, 6, 201, 120}, {true, 10, 93, 124, 207}, {true, 87, 179, 201, 293}};
-constexpr TSubLabelArea kAreasRing3[] = {
-    {true, 8.5f, 9.5f, 122.5f, 123.5f}, {true, 87, 94, 201, 208}, {true, 8.5f, 179, 122.5f, 293}};
-constexpr TSubLabelArea kAreas6004[] = {{true, 46.5f, 20, 163.5f, 137}, {true, 46.5f, 159, 163.5f, 276}};
-constexpr TSubLabelArea kAreas6001[] = {{true, 45, 22.5f, 159, 136.5f}, {true, 45, 162.5f, 159, 276.5f}};
-
-bool Is(const QString &key, const char *name)
-{
-    return key == QLatin1String(name);
-}
-
-bool IsRoundedCard(const QString &key)
-{
-    return Is(key, "KR-7001") || Is(key, "KR-7002") || Is(key, "KR-7003") || Is(key, "KR-7004") ||
-           Is(key, "NUVOXVIDEO1");
-}
 
 TPen MakePen(TColor colour, int width = 1, PenStyle style = PenStyle::Solid)
 {
@@ -126,34 +87,6 @@ private:
     int m_level;
 };
 
-// The rounded outline of "VX-6002" with its centre hole.
-void VX6002Outline(TBoxPainter &p)
-{
-    p.StartAt(0, 272);
-    p.DrawBezierTo({0, 170}, {50, 40}, {110, 0});
-    p.ContinueLine(670, 0);
-    p.DrawBezierTo({730, 40}, {780, 170}, {780, 272});
-    p.DrawBezierTo({780, 375}, {730, 505}, {670, 545});
-    p.ContinueLine(110, 545);
-    p.DrawBezierTo({50, 505}, {0, 375}, {0, 272});
-    p.DrawCircle(390, 272, 220);
-}
-
-void VX6003Outline(TBoxPainter &p)
-{
-    p.DrawRoundRect(0, 0, 830, 560, 30);
-    p.DrawCircle(415, 280, 220);
-}
-
-void QM5102Outlines(TBoxPainter &p)
-{
-    static constexpr int kRects[6][4] = {{0, 0, 1840, 210},     {0, 230, 1480, 420},
-                                         {0, 440, 780, 900},    {800, 440, 1480, 640},
-                                         {800, 690, 1780, 900}, {1500, 220, 1840, 640}};
-    for (const auto &r : kRects)
-        p.DrawRoundRect(r[0], r[1], r[2], r[3], 30);
-}
-
 // A strip frame open to the right: top, left and bottom edges in full, the
 // right edge only as stubs at both ends.
 void OpenFrame(TBoxPainter &p, int x1, int x2, int y1, int y2, int stub)
@@ -165,48 +98,88 @@ void OpenFrame(TBoxPainter &p, int x1, int x2, int y1, int y2, int stub)
     p.ContinueLine(x2, y2 - stub);
 }
 
-void PolylineThrough(TBoxPainter &p, std::initializer_list<QPoint> points)
+// A point of the description in box units.
+QPoint Box(const QPointF &mm)
 {
-    bool first = true;
-    for (const QPoint &pt : points) {
-        if (first)
-            p.StartAt(pt.x(), pt.y());
-        else
-            p.ContinueLine(pt.x(), pt.y());
-        first = false;
+    return {StockTenths(mm.x()), StockTenths(mm.y())};
+}
+
+// The figure of one part through the painter: stroked outside a path, added
+// to the path inside one. Polygons and folds belong to the outline polygon
+// and draw nothing here.
+void DrawPart(TBoxPainter &p, const TStockPart &part)
+{
+    using Kind = StockPartKind;
+    const std::vector<QPointF> &mm = part.points;
+    const QPoint a = Box(mm.front());
+    const QPoint b = mm.size() > 1 ? Box(mm[1]) : a;
+    switch (part.kind) {
+    case Kind::Ring:
+        p.DrawRing(a.x(), a.y(), StockTenths(2.0 * part.outer), StockTenths(2.0 * part.inner));
+        break;
+    case Kind::Hole:
+        p.DrawCircle(a.x(), a.y(), StockTenths(2.0 * part.outer));
+        break;
+    case Kind::Rect:
+        p.DrawFrame(a.x(), a.y(), b.x(), b.y());
+        break;
+    case Kind::RoundRect:
+        p.DrawRoundRect(a.x(), a.y(), b.x(), b.y(), StockTenths(part.outer));
+        break;
+    case Kind::Line:
+        p.DrawLine(a.x(), a.y(), b.x(), b.y());
+        break;
+    case Kind::Polyline:
+        p.StartAt(a.x(), a.y());
+        for (std::size_t i = 1; i < mm.size(); ++i)
+            p.ContinueLine(Box(mm[i]).x(), Box(mm[i]).y());
+        break;
+    case Kind::OpenFrame:
+        OpenFrame(p, a.x(), b.x(), a.y(), b.y(), StockTenths(part.outer));
+        break;
+    case Kind::Path: {
+        std::size_t i = 0;
+        for (const QChar step : part.steps) {
+            if (step == QLatin1Char('M')) {
+                p.StartAt(Box(mm[i]).x(), Box(mm[i]).y());
+                i += 1;
+            } else if (step == QLatin1Char('L')) {
+                p.ContinueLine(Box(mm[i]).x(), Box(mm[i]).y());
+                i += 1;
+            } else {
+                p.DrawBezierTo(Box(mm[i]), Box(mm[i + 1]), Box(mm[i + 2]));
+                i += 3;
+            }
+        }
+        break;
     }
+    case Kind::Fold:
+    case Kind::Polygon:
+        break;
+    }
+}
+
+// Outline parts that draw the paper's edge themselves.
+bool DrawsEdge(const TStockPart &part)
+{
+    return part.use == StockPartUse::Outline && part.kind != StockPartKind::Polygon &&
+           part.kind != StockPartKind::Fold;
 }
 
 } // namespace
 
 uint8_t StockCapabilities(const QString &key)
 {
-    if (Is(key, "QM-5101"))
-        return StockCaps::PortraitOnly | StockCaps::RotatedVariant;
-    if (Is(key, "QM-510X"))
-        return StockCaps::PortraitOnly | StockCaps::BackSide;
-    for (const char *k :
-         {"QM-5104", "QM-5105", "QM-5103", "QM-5111", "VX-6001", "VX-6005", "VX-6004", "VX-RING3"})
-        if (Is(key, k))
-            return StockCaps::PortraitOnly;
-    return 0;
+    const TStockShape *shape = FindStockShape(key);
+    return shape ? shape->capabilities : 0;
 }
 
 std::span<const TSubLabelArea> SubLabelAreas(const QString &key)
 {
-    if (Is(key, "QM-5101"))
-        return kAreas5101;
-    if (Is(key, "QM-5104"))
-        return kAreas5104;
-    if (Is(key, "VX-6005"))
-        return kAreas6005;
-    if (Is(key, "VX-RING3"))
-        return kAreasRing3;
-    if (Is(key, "VX-6004"))
-        return kAreas6004;
-    if (Is(key, "VX-6001"))
-        return kAreas6001;
-    return {};
+    const TStockShape *shape = FindStockShape(key);
+    if (!shape)
+        return {};
+    return shape->areas;
 }
 
 // --- TBoxPainter ---------------------------------------------------------
@@ -335,15 +308,22 @@ void TWasserzeichen::SetBox(int w, int h)
     m_outlinePointCount = 5;
 }
 
-void TWasserzeichen::AddBand(std::initializer_list<QPoint> points)
+void TWasserzeichen::AddPoints(std::span<const QPoint> points)
 {
     for (const QPoint &p : points)
-        m_outlinePoints[m_outlinePointCount++] = p;
+        if (m_outlinePointCount < kMaxOutlinePoints)
+            m_outlinePoints[m_outlinePointCount++] = p;
 }
 
 bool TWasserzeichen::IsFolded() const
 {
-    return Is(m_key, "QM-5108") || Is(m_key, "QM-5109") || Is(m_key, "QM-5112") || Is(m_key, "NUVOXGRUSS1");
+    return m_shape && std::any_of(m_shape->parts.begin(), m_shape->parts.end(),
+                                  [](const TStockPart &p) { return p.kind == StockPartKind::Fold; });
+}
+
+bool TWasserzeichen::HasOutlineParts() const
+{
+    return m_shape && std::any_of(m_shape->parts.begin(), m_shape->parts.end(), DrawsEdge);
 }
 
 void TWasserzeichen::Identify(const QString &text)
@@ -359,37 +339,55 @@ void TWasserzeichen::Identify(const QString &text)
             break;
         }
 
-    SetBox(2100, 2970);
-    if (Is(m_key, "QM-5108")) {
-        SetBox(860, 1080);
-        AddBand({{0, 535}, {0, 545}, {860, 545}, {860, 535}, {0, 535}});
-    } else if (Is(m_key, "QM-5109")) {
-        SetBox(1720, 540);
-        AddBand({{855, 0}, {865, 0}, {865, 540}, {855, 540}, {855, 0}});
-    } else if (Is(m_key, "QM-5112")) {
-        SetBox(1700, 2300);
-        AddBand({{0, 1145}, {0, 1155}, {1700, 1155}, {1700, 1145}, {0, 1145}});
-    } else if (Is(m_key, "NUVOXGRUSS1")) {
-        SetBox(1700, 2400);
-        AddBand({{0, 1195}, {0, 1205}, {1700, 1205}, {1700, 1195}, {0, 1195}});
-    } else if (Is(m_key, "QM-5107")) {
-        SetBox(860, 540);
-        static constexpr QPoint kBevelled[17] = {{0, 30},    {4, 14},    {14, 4},   {30, 0},    {830, 0},
-                                                 {846, 4},   {856, 14},  {860, 30}, {860, 510}, {856, 526},
-                                                 {846, 536}, {830, 540}, {30, 540}, {14, 536},  {4, 526},
-                                                 {0, 510},   {0, 30}};
-        std::copy(std::begin(kBevelled), std::end(kBevelled), m_outlinePoints.begin());
-        m_outlineCounts[0] = 17;
-        m_outlinePointCount = 17;
-    } else {
-        for (const CodeBox &b : kCodeBoxes)
-            if (Is(m_key, b.key)) {
-                SetBox(b.w, b.h);
-                m_outlineCounts[0] = 0;
-                m_outlinePolygons = 0;
-                m_outlinePointCount = 0;
-                break;
+    // A plain sheet is an A4 rectangle.
+    m_shape = FindStockShape(m_key);
+    if (!m_shape) {
+        SetBox(2100, 2970);
+        return;
+    }
+    SetBox(StockTenths(m_shape->width), StockTenths(m_shape->height));
+    // Rings and rounded or curved edges are drawn from their parts and have
+    // no outline polygon (and so no clip region).
+    if (HasOutlineParts()) {
+        m_outlineCounts[0] = 0;
+        m_outlinePolygons = 0;
+        m_outlinePointCount = 0;
+        return;
+    }
+    for (const TStockPart &part : m_shape->parts) {
+        if (part.use != StockPartUse::Outline)
+            continue;
+        if (part.kind == StockPartKind::Polygon) {
+            // The polygon replaces the box's rectangle.
+            m_outlinePointCount = 0;
+            std::vector<QPoint> points;
+            for (const QPointF &mm : part.points)
+                points.push_back(Box(mm));
+            AddPoints(points);
+            m_outlineCounts[0] = m_outlinePointCount;
+        } else if (part.kind == StockPartKind::Fold) {
+            // A band 1 mm wide along the fold, after the outline: the even-odd
+            // clip region leaves it out, and the guides show it in silver.
+            const QPoint a = Box(part.points[0]), b = Box(part.points[1]);
+            constexpr int kHalf = 5;
+            if (a.y() == b.y()) {
+                const int y = a.y();
+                const QPoint band[5] = {{a.x(), y - kHalf},
+                                        {a.x(), y + kHalf},
+                                        {b.x(), y + kHalf},
+                                        {b.x(), y - kHalf},
+                                        {a.x(), y - kHalf}};
+                AddPoints(band);
+            } else {
+                const int x = a.x();
+                const QPoint band[5] = {{x - kHalf, a.y()},
+                                        {x + kHalf, a.y()},
+                                        {x + kHalf, b.y()},
+                                        {x - kHalf, b.y()},
+                                        {x - kHalf, a.y()}};
+                AddPoints(band);
             }
+        }
     }
 }
 
@@ -418,44 +416,38 @@ int TWasserzeichen::MapOutline(const TFloatMatrix &m, std::array<QPoint, kMaxOut
     return m_outlinePointCount;
 }
 
-bool TWasserzeichen::DrawCodeShape(TBoxPainter &p, bool background) const
+bool TWasserzeichen::DrawOutlineParts(TBoxPainter &p, bool background) const
 {
+    if (!HasOutlineParts())
+        return false;
     Surface &s = p.GetSurface();
-    auto filledPath = [&](auto &&figures) {
+    const std::vector<TStockPart> &parts = m_shape->parts;
+    // Rounded rectangles are only stroked; an edge with a ring, a hole or
+    // curves is one path, so that the hole stays open where it is filled.
+    const bool asPath = std::any_of(parts.begin(), parts.end(), [](const TStockPart &part) {
+        return DrawsEdge(part) && part.kind != StockPartKind::RoundRect;
+    });
+    if (asPath)
         s.BeginPath();
-        figures();
+    for (const TStockPart &part : parts)
+        if (DrawsEdge(part))
+            DrawPart(p, part);
+    if (asPath) {
         s.EndPath();
         if (background)
             s.StrokeAndFillPath();
         else
             s.FillPath();
-    };
-    if (Is(m_key, "QM-5103EX")) {
-        filledPath([&] { p.DrawRing(200, 200, 400, 170); });
-    } else if (Is(m_key, "QM-5102")) {
-        QM5102Outlines(p);
-    } else if (Is(m_key, "QM-TEST")) {
-        p.DrawRoundRect(0, 0, 400, 400, 30);
-    } else if (IsRoundedCard(m_key)) {
-        p.DrawRoundRect(0, 0, m_boxWidth, m_boxHeight, 20);
-    } else if (Is(m_key, "KR-7005")) {
-        filledPath([&] { p.DrawRing(585, 585, 1170, 410); });
-        if (background) {
-            s.SetBrush(ClearBrush());
-            s.SetPen(MakePen(kCornerMark));
-            PolylineThrough(p, {{-10, 50}, {-10, -10}, {50, -10}});
-            PolylineThrough(p, {{1120, -10}, {1180, -10}, {1180, 50}});
-            PolylineThrough(p, {{1180, 1120}, {1180, 1180}, {1120, 1180}});
-            PolylineThrough(p, {{50, 1180}, {-10, 1180}, {-10, 1120}});
-            s.SetBrush(SolidBrush(kWhite));
-            s.SetPen(MakePen(kBlack));
-        }
-    } else if (Is(m_key, "VX-6002")) {
-        filledPath([&] { VX6002Outline(p); });
-    } else if (Is(m_key, "VX-6003")) {
-        filledPath([&] { VX6003Outline(p); });
-    } else {
-        return false;
+    }
+    if (background && std::any_of(parts.begin(), parts.end(),
+                                  [](const TStockPart &part) { return part.use == StockPartUse::CutMark; })) {
+        s.SetBrush(ClearBrush());
+        s.SetPen(MakePen(kCornerMark));
+        for (const TStockPart &part : parts)
+            if (part.use == StockPartUse::CutMark)
+                DrawPart(p, part);
+        s.SetBrush(SolidBrush(kWhite));
+        s.SetPen(MakePen(kBlack));
     }
     return true;
 }
@@ -467,7 +459,7 @@ void TWasserzeichen::DrawShadow(Surface &surface, const TRect &rect) const
     surface.SetBrush(SolidBrush(kShadow));
     surface.SetPolyFillMode(FillRule::Alternate);
     TBoxPainter p(surface, MappingFor(rect));
-    if (DrawCodeShape(p, false))
+    if (DrawOutlineParts(p, false))
         return;
     std::array<QPoint, kMaxOutlinePoints> pts;
     MapOutline(MappingFor(rect), pts);
@@ -486,7 +478,7 @@ void TWasserzeichen::DrawBackground(Surface &surface, const TRect &rect) const
     surface.SetPolyFillMode(FillRule::Alternate);
     const TFloatMatrix m = MappingFor(rect);
     TBoxPainter p(surface, m);
-    if (DrawCodeShape(p, true))
+    if (DrawOutlineParts(p, true))
         return;
     std::array<QPoint, kMaxOutlinePoints> pts;
     MapOutline(m, pts);
@@ -496,24 +488,21 @@ void TWasserzeichen::DrawBackground(Surface &surface, const TRect &rect) const
         surface.PolyPolygon(std::span<const QPoint>(pts.data(), size_t(m_outlinePointCount)),
                             OutlineCounts());
 
-    // The label areas of the coloured sheets.
-    auto colouredRings = [&](int cx, int cy1, int cy2, int outer, int inner) {
+    // The rings of the coloured sheets take the sheet's colour.
+    if (m_shape && m_shape->colouredRings) {
         TPen clear = MakePen(kBlack);
         clear.style = PenStyle::Null;
         surface.SetPen(clear);
         surface.SetBrush(SolidBrush(m_sheetColour));
         surface.BeginPath();
-        p.DrawRing(cx, cy1, outer, inner);
-        p.DrawRing(cx, cy2, outer, inner);
+        for (const TStockPart &part : m_shape->parts)
+            if (part.kind == StockPartKind::Ring)
+                DrawPart(p, part);
         surface.EndPath();
         surface.FillPath();
         surface.SetPen(MakePen(kBlack));
         surface.SetBrush(SolidBrush(kWhite));
-    };
-    if (Is(m_key, "VX-6001"))
-        colouredRings(1020, 795, 2195, 1140, 410);
-    else if (Is(m_key, "VX-6004"))
-        colouredRings(1050, 785, 2175, 1170, 180);
+    }
 }
 
 void TWasserzeichen::DrawGuides(Surface &surface, const TRect &rect) const
@@ -557,110 +546,55 @@ void TWasserzeichen::DrawGuides(Surface &surface, const TRect &rect) const
 
 void TWasserzeichen::DrawKeyGuides(TBoxPainter &p) const
 {
+    if (!m_shape)
+        return;
     Surface &s = p.GetSurface();
     const TPen guidePen = s.Pen();
-    auto rings = [&](int outer, int inner, std::initializer_list<QPoint> centres) {
-        for (const QPoint &c : centres)
-            p.DrawRing(c.x(), c.y(), outer, inner);
-    };
-    auto strokedPath = [&](auto &&figures) {
-        s.BeginPath();
-        figures();
-        s.EndPath();
-        s.StrokePath();
-    };
-    auto inBlack = [&](auto &&figures) {
-        s.SetPen(MakePen(kBlack));
-        figures();
-        s.SetPen(guidePen);
-    };
+    const std::vector<TStockPart> &parts = m_shape->parts;
 
-    if (Is(m_key, "QM-5101")) {
-        rings(1130, 370, {{620, 670}, {1460, 1485}, {620, 2300}});
-        p.DrawFrame(1325, 105, 2025, 625);
-        p.DrawFrame(55, 1360, 755, 1610);
-        p.DrawFrame(1325, 2345, 2025, 2865);
-    } else if (Is(m_key, "QM-5104")) {
-        rings(1150, 300, {{625, 625}, {1475, 1420}, {625, 2215}});
-        rings(400, 170,
-              {{1400, 250}, {1850, 250}, {1850, 700}, {625, 1420}, {1850, 2140}, {1400, 2590}, {1850, 2590}});
-    } else if (Is(m_key, "QM-5105")) {
-        rings(1170, 300, {{1050, 785}, {1050, 2185}});
-        static constexpr int kRows[4][2] = {{200, 723}, {847, 1370}, {1600, 2123}, {2247, 2770}};
-        for (const auto &row : kRows) {
-            p.DrawFrame(60, row[0], 430, row[1]);
-            p.DrawFrame(1670, row[0], 2040, row[1]);
+    // The paper's own edge once more: in black, except a ring, which is the
+    // disc's guide and shows in the guide colour like the rings of a sheet.
+    if (HasOutlineParts()) {
+        const bool ringsOnly = std::all_of(parts.begin(), parts.end(), [](const TStockPart &part) {
+            return !DrawsEdge(part) || part.kind == StockPartKind::Ring;
+        });
+        const bool asPath = std::any_of(parts.begin(), parts.end(), [](const TStockPart &part) {
+            return DrawsEdge(part) && part.kind != StockPartKind::RoundRect;
+        });
+        if (!ringsOnly)
+            s.SetPen(MakePen(kBlack));
+        if (asPath)
+            s.BeginPath();
+        for (const TStockPart &part : parts)
+            if (DrawsEdge(part))
+                DrawPart(p, part);
+        if (asPath) {
+            s.EndPath();
+            s.StrokePath();
         }
-    } else if (Is(m_key, "QM-5103EX")) {
-        strokedPath([&] { p.DrawRing(200, 200, 400, 170); });
-    } else if (Is(m_key, "QM-5103")) {
-        for (int j = 0; j < 5; ++j)
-            for (int k = 0; k < 4; ++k)
-                p.DrawRing(300 + 500 * k, 385 + 550 * j, 400, 170);
-    } else if (Is(m_key, "QM-510X")) {
-        p.DrawFrame(295, 240, 1805, 2730);
-        p.DrawLine(295, 1450, 1805, 1450);
-        p.DrawLine(295, 1550, 1805, 1550);
-        p.DrawLine(595, 240, 595, 1450);
-        TPen dotted = guidePen;
-        dotted.style = PenStyle::Dot;
-        s.SetPen(dotted);
-        p.DrawLine(365, 1550, 365, 2730);
-        p.DrawLine(1735, 1550, 1735, 2730);
-        s.SetPen(guidePen);
-    } else if (Is(m_key, "QM-5111")) {
-        p.DrawFrame(430, 265, 1670, 2765);
-        p.DrawLine(445, 70, 1655, 70);
-        p.DrawLine(431, 250, 1669, 250);
-        p.DrawLine(430, 1505, 1670, 1505);
-        p.DrawLine(430, 1525, 1670, 1525);
-        p.DrawLine(430, 265, 450, 0);
-        p.DrawLine(1670, 265, 1650, 0);
-        PolylineThrough(p, {{430, 1525}, {110, 1555}, {110, 2735}, {430, 2765}});
-        p.DrawLine(415, 1527, 415, 2763);
-        PolylineThrough(p, {{1670, 1525}, {1990, 1555}, {1990, 2735}, {1670, 2765}});
-        p.DrawLine(1685, 1527, 1685, 2763);
-        p.DrawLine(430, 2765, 450, 2970);
-        p.DrawLine(1670, 2765, 1650, 2970);
-        TPen wide = guidePen;
-        wide.width = 2;
-        s.SetPen(wide);
-        p.DrawLine(300, 1735, 300, 2565);
-        p.DrawLine(1800, 1735, 1800, 2565);
-        s.SetPen(guidePen);
-    } else if (Is(m_key, "VX-6001")) {
-        rings(1140, 410, {{1020, 795}, {1020, 2195}});
-        OpenFrame(p, 390, 890, 220, 1370, 20);
-        OpenFrame(p, 390, 890, 1620, 2770, 20);
-    } else if (Is(m_key, "VX-6005")) {
-        rings(1140, 180, {{1440, 630}, {670, 1500}, {1440, 2360}});
-        PolylineThrough(p, {{1440, 60}, {2070, 60}, {2070, 1200}, {1440, 1200}});
-        PolylineThrough(p, {{670, 930}, {40, 930}, {40, 2070}, {670, 2070}});
-        PolylineThrough(p, {{1440, 1790}, {2070, 1790}, {2070, 2930}, {1440, 2930}});
-    } else if (Is(m_key, "VX-RING3")) {
-        rings(1140, 410, {{655, 665}, {1440, 1510}, {655, 2360}});
-        PolylineThrough(p, {{665, 95}, {65, 95}, {65, 1235}, {665, 1235}});
-        PolylineThrough(p, {{1440, 940}, {2030, 940}, {2030, 2080}, {1440, 2080}});
-        PolylineThrough(p, {{665, 1790}, {65, 1790}, {65, 2930}, {665, 2930}});
-    } else if (Is(m_key, "VX-6004")) {
-        rings(1170, 180, {{1050, 785}, {1050, 2175}});
-        if (!m_reducedGuides) {
-            OpenFrame(p, 420, 920, 200, 1370, 15);
-            OpenFrame(p, 420, 920, 1590, 2760, 15);
-        }
-    } else if (Is(m_key, "KR-7005")) {
-        strokedPath([&] { p.DrawRing(585, 585, 1170, 410); });
-    } else if (Is(m_key, "QM-5102")) {
-        inBlack([&] { QM5102Outlines(p); });
-    } else if (Is(m_key, "QM-TEST")) {
-        inBlack([&] { p.DrawRoundRect(0, 0, 400, 400, 30); });
-    } else if (IsRoundedCard(m_key)) {
-        inBlack([&] { p.DrawRoundRect(0, 0, m_boxWidth, m_boxHeight, 20); });
-    } else if (Is(m_key, "VX-6002")) {
-        inBlack([&] { strokedPath([&] { VX6002Outline(p); }); });
-    } else if (Is(m_key, "VX-6003")) {
-        inBlack([&] { strokedPath([&] { VX6003Outline(p); }); });
+        if (!ringsOnly)
+            s.SetPen(guidePen);
     }
+
+    // The guides in the order of the description; dotted and wide strokes
+    // vary the guide pen.
+    GuideStroke current = GuideStroke::Normal;
+    for (const TStockPart &part : parts) {
+        if (part.use != StockPartUse::Guide || (part.reducible && m_reducedGuides))
+            continue;
+        if (part.stroke != current) {
+            TPen pen = guidePen;
+            if (part.stroke == GuideStroke::Dotted)
+                pen.style = PenStyle::Dot;
+            else if (part.stroke == GuideStroke::Wide)
+                pen.width = 2;
+            s.SetPen(pen);
+            current = part.stroke;
+        }
+        DrawPart(p, part);
+    }
+    if (current != GuideStroke::Normal)
+        s.SetPen(guidePen);
 }
 
 std::optional<Region> TWasserzeichen::OutlineRegion(const TRect &rect) const

@@ -1,7 +1,8 @@
 #pragma once
 // The shape of a label stock (TWasserzeichen): identifies a special stock by
 // its key and draws the outline, shadow, background, guides and clip region
-// of one label of it into any device rectangle.
+// of one label of it into any device rectangle, all from the stock's one
+// description (StockShapes.h).
 //
 // The shape of a label is described in a box of its own in tenths of a
 // millimetre (origin top left, y down). Each drawing call maps the box onto
@@ -9,6 +10,7 @@
 // their roundness. The stock hands over Landscape, Rotated and BackSide
 // before every call.
 #include "core/TColor.h"
+#include "document/StockShapes.h"
 #include "geometry/FloatMatrix.h"
 #include "geometry/GdiTypes.h"
 #include "geometry/Region.h"
@@ -21,28 +23,11 @@
 
 class Surface;
 
-// Capability bits of a stock, derived from its key.
-namespace StockCaps {
-constexpr uint8_t PortraitOnly = 1;   // landscape is not allowed
-constexpr uint8_t RotatedVariant = 2; // the sheet can be used turned by 180 degrees
-constexpr uint8_t BackSide = 4;       // the back side of the sheet can be laid out
-} // namespace StockCaps
-
 // The capabilities of a stock key (exact comparison).
 uint8_t StockCapabilities(const QString &key);
 
-// One area of a special sheet onto which figures are confined when printed,
-// in millimetres on the sheet (the stock enlarges and mirrors them).
-struct TSubLabelArea {
-    bool ellipse = false;
-    float left = 0.0f;
-    float top = 0.0f;
-    float right = 0.0f;
-    float bottom = 0.0f;
-};
-
-// The areas of the sheets with several separately printed parts; empty for
-// every other key.
+// The sub-label areas of the sheets with several separately printed parts;
+// empty for every other key.
 std::span<const TSubLabelArea> SubLabelAreas(const QString &key);
 
 // Draws in box coordinates onto a surface through one mapping: every point is
@@ -131,17 +116,21 @@ public:
 
 private:
     void SetBox(int w, int h);
-    void AddBand(std::initializer_list<QPoint> points);
+    void AddPoints(std::span<const QPoint> points);
     bool IsFolded() const;
-    // Draws the outline of the drawn-by-code keys (rounded rectangles,
-    // rings) as the shadow and background share it; false for the outline
-    // keys.
-    bool DrawCodeShape(TBoxPainter &p, bool background) const;
+    // Whether the description draws the paper's edge itself (rings, rounded
+    // rectangles, curved outlines) instead of the outline polygon.
+    bool HasOutlineParts() const;
+    // Draws the outline parts as the shadow (fill only) or the paper
+    // (stroke and fill); false when the outline polygon is the paper.
+    bool DrawOutlineParts(TBoxPainter &p, bool background) const;
     void DrawKeyGuides(TBoxPainter &p) const;
     // The first OutlinePointCount points mapped.
     int MapOutline(const TFloatMatrix &m, std::array<QPoint, kMaxOutlinePoints> &out) const;
 
     QString m_key;
+    // The description of the key; none for a plain sheet.
+    const TStockShape *m_shape = nullptr;
     int m_boxWidth = 1000;
     int m_boxHeight = 1000;
     std::array<QPoint, kMaxOutlinePoints> m_outlinePoints{};

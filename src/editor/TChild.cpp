@@ -298,7 +298,7 @@ void TChild::ZoomToSelection()
     TEinzelEtikett *label = CurrentLabel();
     if (!label || label->SelectionCount() == 0)
         return;
-    ZoomToRect(label->SelectionBounds());
+    ZoomToRect(label->Selection().Bounds());
 }
 
 void TChild::RebuildZoomButtons()
@@ -744,7 +744,7 @@ void TChild::PaintHandles(TScaleCanvas &, const TRect &)
     if (!label || !label->HandlesShown())
         return;
     for (int j = 0; j < label->SelectionCount(); ++j)
-        label->SelectedFigure(j).DrawTracker();
+        label->Selection().Figure(j).DrawTracker();
 }
 
 // --- feedback on the overlay ---------------------------------------------------------------
@@ -856,7 +856,7 @@ void TChild::BeginSelectionDrag(const QPoint &point, Qt::KeyboardModifiers modif
     // A handle of a selected figure: its tracker runs the drag.
     if (label.HandlesShown()) {
         for (int j = label.SelectionCount() - 1; j >= 0; --j) {
-            TFigure &figure = label.SelectedFigure(j);
+            TFigure &figure = label.Selection().Figure(j);
             if (figure.Tracker().TrackAt(point.x(), point.y())) {
                 m_dragMode = DragTracker;
                 if (!m_view->Tracking()) // the drag is already over
@@ -866,7 +866,7 @@ void TChild::BeginSelectionDrag(const QPoint &point, Qt::KeyboardModifiers modif
         }
     }
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
-    if (label.SelectionState() > 0) {
+    if (label.Selection().State() > 0) {
         if (shift) {
             const int hit = label.HitAny(point);
             if (hit >= 0) {
@@ -878,7 +878,7 @@ void TChild::BeginSelectionDrag(const QPoint &point, Qt::KeyboardModifiers modif
             }
             return;
         }
-        if (label.HitSelected(point) >= 0) {
+        if (label.Selection().Hit(point) >= 0) {
             m_dragMode = DragMove;
             return;
         }
@@ -1026,7 +1026,7 @@ void TChild::UpdateCursor(const ViewMouse &m)
     int cursor = 0;
     if (label && label->HandlesShown())
         for (int j = label->SelectionCount() - 1; j >= 0 && cursor == 0; --j)
-            cursor = label->SelectedFigure(j).Tracker().CursorAt(m.x, m.y);
+            cursor = label->Selection().Figure(j).Tracker().CursorAt(m.x, m.y);
     m_view->SetTrackCursor(cursor);
     if (cursor == 0)
         m_view->SetViewCursor(label && label->HitAny(m.Pos()) >= 0 ? QCursor(Qt::SizeAllCursor)

@@ -75,7 +75,7 @@ std::unique_ptr<TCustomTracker> TDocView::CreateTracker(TrackerKind kind)
 void TDocView::RecordUndo(const QString &key)
 {
     if (TEinzelEtikett *label = m_child.CurrentLabel())
-        label->RecordProperty(key);
+        label->UndoRecorder().RecordProperty(key);
 }
 
 void TDocView::PostToolStateRefresh()

@@ -1259,7 +1259,7 @@ void TMaster::RefreshToolStates()
     Action(QStringLiteral("cmdEinfuegen"))->setEnabled(label && TFigureClipboard::Instance().CanPaste());
     Action(QStringLiteral("cmdAllesAuswaehlen"))->setEnabled(label && label->FigureCount() > 0);
     Action(QStringLiteral("cmdZoomAlle"))->setEnabled(label && label->FigureCount() > 0);
-    Action(QStringLiteral("cmdRueckgaengig"))->setEnabled(label && label->UndoMenuEnabled());
+    Action(QStringLiteral("cmdRueckgaengig"))->setEnabled(label && label->UndoRecorder().MenuEnabled());
 
     // The formatting controls follow what the selection can take; with
     // nothing selected they set what new figures take.
@@ -1293,7 +1293,8 @@ void TMaster::UpdateUndoCaption()
     TChild *child = ActiveChild();
     TEinzelEtikett *label = child ? child->CurrentLabel() : nullptr;
     Action(QStringLiteral("cmdRueckgaengig"))
-        ->setText(label ? label->UndoMenuText() : Localizer().GetText(QStringLiteral("IDS_MNURUECKGAENGIG")));
+        ->setText(label ? label->UndoRecorder().MenuText()
+                        : Localizer().GetText(QStringLiteral("IDS_MNURUECKGAENGIG")));
 }
 
 void TMaster::CheckToolButton(int tool)

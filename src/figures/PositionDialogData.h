@@ -23,6 +23,6 @@ struct TPositionDialogData {
     bool proportional = false;
 
     // Proportional sizing divides by the width and the height: it is only
-    // offered when both are above 0 (the design divided by zero).
+    // offered when both are above 0, so it never divides by zero.
     bool ProportionalAllowed() const { return proportional && width > 0.0 && height > 0.0; }
 };

@@ -5,13 +5,14 @@
 // document reader and writer, undo, printing, export and the editor handle
 // figures without knowing their class.
 //
-// Mended faults of the design: setters store 0 for NaN and infinities (an
-// angle of 1e300 hung the normalising loop, NaN reached integer casts);
-// stream copies treat such values and lengths beyond the bytes left as read
-// errors; Clone is pure virtual (a null clone crashed paste and undo); the
-// ring-test suppression is a scoped count on the canvas instead of a
-// process-wide flag that every construction reset; proportional sizing in
-// the position dialog is only offered when width and height are above 0.
+// What the base guards against: setters store 0 for NaN and infinities (an
+// angle of 1e300 would hang the normalising loop, NaN would reach integer
+// casts); stream copies treat such values and lengths beyond the bytes left
+// as read errors; Clone is pure virtual, so no class can hand paste and undo
+// a null clone; the ring-test suppression is a scoped count on the canvas,
+// so constructing a figure while a group draws cannot switch it off;
+// proportional sizing in the position dialog is only offered when width and
+// height are above 0 (it divides by both).
 #include "core/TColor.h"
 #include "figures/PositionDialogData.h"
 #include "figures/TCustomTracker.h"

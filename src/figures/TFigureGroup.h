@@ -9,10 +9,10 @@
 // the final change first restore that state and then apply the tracked
 // geometry once, so intermediate steps never accumulate rounding.
 //
-// Faults of the older program mended here:
+// What the group guards against:
 // - a member record of kind 0 ends the member list (the group keeps what it
-//   read) and is left for the enclosing list, instead of being skipped and
-//   eating the end of the design;
+//   read) and is left for the enclosing list; skipping it would read the
+//   records after the group as members and lose the end of the design;
 // - the member count is bounded by the bytes left (each record is at least
 //   its kind byte), and nesting is bounded (ReadFigureRecord);
 // - a stream copy whose member count differs from the group's is a read

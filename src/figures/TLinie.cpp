@@ -216,7 +216,9 @@ void TLinie::MoveByPixels(const QPoint &newPoint, const QPoint &oldPoint)
     if (!c)
         return;
     Invalidate();
-    // Both axes with the vertical scale, as the design has it.
+    // Both axes with the one length scale (the vertical one), as a dragged
+    // selection moves (TEinzelEtikett::DragSelectionBy): a line moves the same
+    // whichever way it is dragged.
     SetX(X() + c->PixelToMMLength(static_cast<float>(newPoint.x() - oldPoint.x())));
     SetY(Y() + c->PixelToMMLength(static_cast<float>(newPoint.y() - oldPoint.y())));
     Changed();

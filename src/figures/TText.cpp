@@ -199,7 +199,8 @@ void TText::PrintClipped(TScaleCanvas &canvas)
     SelectRingClip(canvas);
     SelectFont(canvas);
     // Ring sheets print through here: the placeholders are replaced as on
-    // every other printed label (the design printed "{lfdNr}" as it stands).
+    // every other printed label, so "{lfdNr}" never reaches the paper as it
+    // stands.
     LayoutText(canvas, Substitute(m_text, PlaceholdersFor(canvas)));
 }
 

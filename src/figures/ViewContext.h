@@ -35,8 +35,8 @@ public:
     // A tracker for a figure; nullptr lets the figure take a null tracker.
     virtual std::unique_ptr<TCustomTracker> CreateTracker(TrackerKind kind) = 0;
     // Records one undo entry for the selected figures with the caption of the
-    // text key: the document window passes it to its label's RecordProperty.
-    // Nothing without a window.
+    // text key: the document window passes it to its label's undo recorder
+    // (RecordProperty). Nothing without a window.
     virtual void RecordUndo(const QString &key) { (void)key; }
 
     // --- what the single label asks of its window ---------------------------

@@ -35,8 +35,8 @@ QVector<int> JustifiedAdvances(const Surface &surface, const QString &line, int 
     QVector<int> dx(line.size(), 0);
     const int perSpace = extra / spaces;
     const int remainder = extra % spaces;
-    // spaces div 2, but at least 1: with a single space the design's test
-    // "accumulator >= 0" gave that space a pixel it did not have.
+    // spaces div 2, but at least 1: with a single space a threshold of 0
+    // ("accumulator >= 0") would give that space a pixel it does not have.
     const int threshold = std::max(1, spaces / 2);
     int accumulator = 0;
     int before = 0;

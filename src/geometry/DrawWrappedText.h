@@ -2,13 +2,14 @@
 // Text wrapped into a rectangle, in surface pixels: the picture catalogue
 // uses it for captions and page headers.
 //
-// Three faults of the design are mended: a rectangle narrower than one
-// character looped for ever (a line now takes at least one character); a
-// justified line without spaces divided by zero (it is drawn left-aligned);
-// a carriage return always swallowed the next character as its line feed (a
-// line feed is skipped only when it is there, and a lone line feed breaks
-// the line too). The justification's error accumulator also gave a line with
-// a single space one pixel too many; it now ends exactly at the right edge.
+// Edge cases it guards against: a rectangle narrower than one character
+// would never finish a line (a line takes at least one character); a
+// justified line without spaces has nothing to spread (it is drawn
+// left-aligned, no division by zero); a carriage return is followed by a
+// line feed only sometimes (the line feed is skipped only when it is there,
+// and a lone line feed breaks the line too). The justification's error
+// accumulator hands out exactly the missing pixels, so a justified line ends
+// at the right edge, also with a single space.
 #include "geometry/GdiTypes.h"
 
 #include <QString>

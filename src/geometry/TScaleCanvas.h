@@ -7,9 +7,9 @@
 // The logical font is a LogFont at a fixed 96 pixels per inch. Every change of
 // it, and every Recalc, scales it into the device font, which is the
 // surface's font: its height is the logical height times zoom times the
-// canvas's own pixels per inch over 96. (The design took the printer's or the
-// screen's resolution here, which shrank text to a third on the 300 ppi ring
-// bitmap; the canvas's own resolution is right for every surface.)
+// canvas's own pixels per inch over 96. (Not the printer's or the screen's
+// resolution: that would shrink text to a third on the 300 ppi ring bitmap;
+// the canvas's own resolution is right for every surface.)
 #include "geometry/FontService.h"
 #include "geometry/Surface.h"
 #include "geometry/TCustomScaler.h"
@@ -91,8 +91,8 @@ public:
     TRect ClipRect() const { return m_surface->ClipBox(); }
 
     // --- the part being repainted ---------------------------------------
-    // Unbounded (nullopt) stands for everything: the design's +-32000 square
-    // was smaller than an A4 page above about 2750 ppi.
+    // Unbounded (nullopt) stands for everything: a fixed square such as
+    // +-32000 pixels would be smaller than an A4 page above about 2750 ppi.
     const std::optional<TRect> &PaintRect() const { return m_paintRect; }
     void SetPaintRect(const TRect &rect) { m_paintRect = rect; }
     void SetPaintRectUnbounded() { m_paintRect.reset(); }
@@ -106,8 +106,8 @@ public:
 
     // --- ring test -----------------------------------------------
     // Groups and field texts switch the ring test off for their members
-    // while they draw; the count is per canvas (the design kept one flag for
-    // the whole process, which every figure construction reset).
+    // while they draw; the count is per canvas, so another canvas, or a
+    // figure constructed meanwhile, cannot switch it back on.
     bool RingTestSuppressed() const { return m_ringSuppression > 0; }
     // Whether a figure whose centre lies at the device point may be printed.
     // A plain canvas has no rings: always.

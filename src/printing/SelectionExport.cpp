@@ -34,7 +34,7 @@ void WarnNoSelection()
 // the picture extra pixels larger than the bounds; then the figures.
 void PaintSelection(const TEinzelEtikett &label, TExportCanvas &target, int extra)
 {
-    const TRect bounds = label.SelectionDeviceBounds(target.Canvas());
+    const TRect bounds = label.Selection().DeviceBounds(target.Canvas());
     target.SetSize(bounds.Width() + extra, bounds.Height() + extra);
     target.Canvas().SetOriginX(bounds.left);
     target.Canvas().SetOriginY(bounds.top);

@@ -19,8 +19,9 @@ double TEllipseShape::PieSpan(double a1, double a2)
     if (!std::isfinite(span))
         return -1.0;
     if (span < 0.0 || span > 360.0) {
-        // The design raised the second angle in a loop, which never ended
-        // for angles such as 1e30 (adding 360 changes nothing there).
+        // fmod, not a loop that adds 360 until the span is in range: for
+        // angles such as 1e30 adding 360 changes nothing and the loop would
+        // never end.
         span = std::fmod(span, 360.0);
         if (span < 0.0)
             span += 360.0;

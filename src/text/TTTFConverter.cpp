@@ -87,8 +87,8 @@ FT_Fixed ToFixed(double v)
 
 } // namespace
 
-// The open font of one conversion: what the converter's memory device
-// context was in the design.
+// The open font of one conversion: FreeType and the face live exactly as long
+// as the conversion and are released on every way out of it.
 class TTTFConverter::Session {
 public:
     ~Session()

@@ -28,7 +28,7 @@ std::vector<int> SelectedIndicesOf(const TEinzelEtikett &label)
 {
     std::vector<int> out;
     for (int j = 0; j < label.SelectionCount(); ++j)
-        out.push_back(label.IndexOf(&label.SelectedFigure(j)));
+        out.push_back(label.IndexOf(&label.Selection().Figure(j)));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -46,7 +46,7 @@ TEST(EinzelEtikett, RubberBandTogglesWhatLiesInside)
     label.SelectInRect(PixelsOf(20.5, 16, -1, -1));
     EXPECT_EQ(SelectedIndicesOf(label), std::vector<int>{1});
     EXPECT_EQ(label.CheckInvariants(), QString());
-    EXPECT_EQ(label.KindCount(2), 1);
+    EXPECT_EQ(label.Selection().KindCount(2), 1);
     // A band that only touches figure 2 partly selects nothing more.
     label.SelectInRect(PixelsOf(19, 19, 25, 30));
     EXPECT_EQ(SelectedIndicesOf(label), std::vector<int>{1});
@@ -115,7 +115,7 @@ TEST(EinzelEtikett, LayerOrderMovesAndUndoes)
         EXPECT_EQ(label.CheckInvariants(), QString());
         // The selection keys follow the figures to their new places.
         for (int j = 0; j < label.SelectionCount(); ++j)
-            EXPECT_EQ(label.SelectionKey(j).toInt(), 100000 + label.IndexOf(&label.SelectedFigure(j)));
+            EXPECT_EQ(label.Selection().Key(j).toInt(), 100000 + label.IndexOf(&label.Selection().Figure(j)));
         ASSERT_EQ(label.UndoCount(), 1);
         EXPECT_EQ(label.UndoCaption(), QString::fromUtf8(c.caption));
         label.Undo();
@@ -359,17 +359,17 @@ TEST(EinzelEtikett, BoundsAreMeasuredInHundredthsOfAMillimetre)
 {
     TEinzelEtikett label;
     EXPECT_EQ(label.AllBounds(), TMMRect{});
-    EXPECT_EQ(label.SelectionBounds(), TMMRect{});
+    EXPECT_EQ(label.Selection().Bounds(), TMMRect{});
     label.AddFigure(MakeBox(1.234, 2, 10, 5), false);
     label.AddFigure(MakeBox(20, 30, 5, 5), false);
     label.SelectIndex(0);
-    const TMMRect s = label.SelectionBounds();
+    const TMMRect s = label.Selection().Bounds();
     EXPECT_NEAR(s.left, 1.23, 1e-4);
     EXPECT_NEAR(s.right, 11.23, 0.0101);
     const TMMRect a = label.AllBounds();
     EXPECT_NEAR(a.bottom, 35, 0.0101);
     label.ClearSelection();
-    EXPECT_EQ(label.SelectionDeviceBounds(label.ViewCanvas()), (TRect{0, 0, 1, 1}));
+    EXPECT_EQ(label.Selection().DeviceBounds(label.ViewCanvas()), (TRect{0, 0, 1, 1}));
 }
 
 TEST(EinzelEtikett, AvailabilityOverTypeCodes)
@@ -405,11 +405,11 @@ TEST(EinzelEtikett, AvailabilityOverTypeCodes)
                    (label.CanFill() ? FI : 0) | (label.CanPen() ? PE : 0) | (label.CanEditText() ? ET : 0) |
                    (label.CanFont() ? FO : 0);
         };
-        EXPECT_EQ(label.KindCount(code), 1);
+        EXPECT_EQ(label.Selection().KindCount(code), 1);
         EXPECT_EQ(bits(), expected[code]);
         // Two selected: the properties dialog is for one figure only.
         label.SelectIndex(1);
-        EXPECT_EQ(label.KindCount(code), 2);
+        EXPECT_EQ(label.Selection().KindCount(code), 2);
         EXPECT_EQ(bits(), expected[code] & ~PR);
         label.ClearSelection();
         EXPECT_EQ(bits(), 0);

@@ -224,7 +224,7 @@ TEST(RingOperations, RightClickChoosesTheModeAndTheSelection)
     EXPECT_EQ(label.SelectionCount(), 1);
     EXPECT_EQ(SelectForContextMenu(label, onSecond), 1);
     ASSERT_EQ(label.SelectionCount(), 1);
-    EXPECT_EQ(&label.SelectedFigure(0), &label.Figure(1));
+    EXPECT_EQ(&label.Selection().Figure(0), &label.Figure(1));
     EXPECT_TRUE(label.HandlesShown());
     EXPECT_EQ(SelectForContextMenu(label, onSecond), 2);
     label.SelectIndex(0);

@@ -26,15 +26,15 @@ TEST(Undo, EmptyListDoesNothing)
 {
     TEinzelEtikett label;
     FillBoxes(label, 2);
-    EXPECT_EQ(label.UndoMenuText(), QStringLiteral("Rückgängig"));
-    EXPECT_FALSE(label.UndoMenuEnabled());
+    EXPECT_EQ(label.UndoRecorder().MenuText(), QStringLiteral("Rückgängig"));
+    EXPECT_FALSE(label.UndoRecorder().MenuEnabled());
     EXPECT_EQ(label.UndoCaption(), QString());
     const QByteArray saved = SavedFigures(label);
     label.Undo();
     EXPECT_EQ(SavedFigures(label), saved);
     label.AddFigure(MakeBox(0, 0, 1, 1), false);
-    EXPECT_TRUE(label.UndoMenuEnabled());
-    EXPECT_EQ(label.UndoMenuText(), QStringLiteral("Rückgängig - Neues Element"));
+    EXPECT_TRUE(label.UndoRecorder().MenuEnabled());
+    EXPECT_EQ(label.UndoRecorder().MenuText(), QStringLiteral("Rückgängig - Neues Element"));
 }
 
 TEST(Undo, DeletedFigureComesBackThenTheColours)
@@ -52,7 +52,7 @@ TEST(Undo, DeletedFigureComesBackThenTheColours)
     label.SelectIndex(2);
     label.DeleteSelection();
     ASSERT_EQ(label.FigureCount(), 2);
-    EXPECT_EQ(label.UndoMenuText(), QStringLiteral("Rückgängig - Löschen"));
+    EXPECT_EQ(label.UndoRecorder().MenuText(), QStringLiteral("Rückgängig - Löschen"));
     EXPECT_EQ(label.CheckInvariants(), QString());
 
     label.Undo();
@@ -121,7 +121,7 @@ TEST(Undo, AddedFifthFigureIsRemoved)
     label.AddFigure(MakeBox(50, 50, 5, 5), true);
     EXPECT_EQ(label.FigureCount(), 5);
     EXPECT_EQ(label.SelectionCount(), 1);
-    EXPECT_EQ(label.IndexOf(&label.SelectedFigure(0)), 4);
+    EXPECT_EQ(label.IndexOf(&label.Selection().Figure(0)), 4);
     label.Undo();
     EXPECT_EQ(FiguresOf(label), before);
     EXPECT_EQ(label.SelectionCount(), 0);
@@ -147,7 +147,7 @@ TEST(Undo, UngroupThenUndoGivesTheGroupBack)
     ASSERT_EQ(label->FigureCount(), 4);
     EXPECT_EQ(&label->Figure(2), group);
     EXPECT_EQ(label->SelectionCount(), 1);
-    EXPECT_EQ(&label->SelectedFigure(0), group);
+    EXPECT_EQ(&label->Selection().Figure(0), group);
     EXPECT_EQ(static_cast<TFigureGroup *>(group)->MemberCount(), 2);
     EXPECT_EQ(SavedFigures(*label), saved);
     EXPECT_EQ(label->CheckInvariants(), QString());
@@ -163,7 +163,7 @@ TEST(Undo, ReleasingAnUngroupItemKeepsTheMembersInTheLabel)
     label->UngroupSelection();
     ASSERT_EQ(label->FigureCount(), 3);
     // Dropping the item releases the empty group, not the members.
-    label->DropLastUndo();
+    label->UndoRecorder().DropLast();
     EXPECT_EQ(label->FigureCount(), 3);
     label->SelectAll();
     label->MoveSelectionBy(1, 1);
@@ -202,13 +202,13 @@ TEST(Undo, SuspensionEndsWithItsScopeEvenOnAnException)
     FillBoxes(label, 2);
     label.SelectAll();
     try {
-        const TEinzelEtikett::UndoSuspension suspended(label);
+        const TUndoRecorder::Suspension suspended(label.UndoRecorder());
         label.MoveSelectionBy(1, 0);
         EXPECT_EQ(label.UndoCount(), 0);
         throw std::runtime_error("inside a compound operation");
     } catch (const std::runtime_error &) {
     }
-    EXPECT_FALSE(label.UndoSuspended());
+    EXPECT_FALSE(label.UndoRecorder().Suspended());
     label.MoveSelectionBy(1, 0);
     EXPECT_EQ(label.UndoCount(), 1);
 }

@@ -452,8 +452,8 @@ TEST(FigureBase, RingTestOnPrinting)
         outside.Print(canvas);
     }
     EXPECT_EQ(outside.prints, 1);
-    // Constructing figures does not switch a suppression off (the design's
-    // process-wide flag was reset by every construction).
+    // Constructing figures does not switch a suppression off (as a
+    // process-wide flag reset by every construction would).
     {
         TRingTestSuspension members(canvas);
         TTestFigure another(nullptr);

@@ -1,6 +1,6 @@
 // The text block layout of the plain text figures on a recording surface
 // with Liberation Sans: line breaking, alignment, justification on screen
-// and on paper, vertical placement, the line limit and the mended faults
+// and on paper, vertical placement, the line limit and the edge cases
 // (a word exactly as wide as the box, text that never fits, left-over text
 // reported as not fitting).
 #include "figures/TextBlockLayout.h"

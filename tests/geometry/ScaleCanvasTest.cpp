@@ -350,7 +350,7 @@ TEST(ScaleCanvas, PaintRectangleIsUnboundedUntilSet)
     RecordingSurface s;
     TScaleCanvas c(&s);
     EXPECT_FALSE(c.PaintRect().has_value());
-    // An A4 page at 3000 ppi lies far beyond the design's +-32000.
+    // An A4 page at 3000 ppi lies far beyond +-32000 pixels.
     c.SetPixelsPerMMX(3000.0f / 25.4f);
     c.SetPixelsPerMMY(3000.0f / 25.4f);
     const TRect page = c.MMToPixelRect(200, 290, 210, 297);

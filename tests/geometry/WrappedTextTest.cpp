@@ -1,4 +1,4 @@
-// DrawWrappedText with its three mended faults.
+// DrawWrappedText and the edge cases it guards against.
 #include "geometry/DrawWrappedText.h"
 #include "geometry/QPainterSurface.h"
 #include "geometry/RecordingSurface.h"
@@ -114,7 +114,7 @@ TEST(WrappedText, LineBreaksCrLfLoneCrAndLoneLf)
     };
     const Case cases[] = {
         {QStringLiteral("ab\r\ncd"), {"ab", "cd"}},
-        {QStringLiteral("ab\rcd"), {"ab", "cd"}}, // the design ate the "c"
+        {QStringLiteral("ab\rcd"), {"ab", "cd"}}, // the "c" is no line feed and stays
         {QStringLiteral("ab\ncd"), {"ab", "cd"}},
         {QStringLiteral("ab\r\n\r\ncd"), {"ab", "", "cd"}},
         {QStringLiteral("ab\r\r\ncd"), {"ab", "", "cd"}},

@@ -112,7 +112,7 @@ TEST_F(ExportSelection, MetafileHasTheBoundsOfTheSelectionPlusOneWithItAtTheOrig
     ASSERT_FALSE(file.isEmpty());
 
     TExportWMFCanvas probe;
-    const TRect bounds = label.SelectionDeviceBounds(probe.Canvas());
+    const TRect bounds = label.Selection().DeviceBounds(probe.Canvas());
     // 20 x 10 mm at the screen's 96 pixels per inch.
     EXPECT_NEAR(bounds.Width(), 20.0 / 25.4 * 96.0, 2.0);
     EXPECT_NEAR(bounds.Height(), 10.0 / 25.4 * 96.0, 2.0);
@@ -144,7 +144,7 @@ TEST_F(ExportSelection, BitmapHasTheBoundsPlusTwoOnWhite)
     const QImage img = SelectionAsBitmap(label);
     ASSERT_FALSE(img.isNull());
     TExportWMFCanvas probe;
-    const TRect bounds = label.SelectionDeviceBounds(probe.Canvas());
+    const TRect bounds = label.Selection().DeviceBounds(probe.Canvas());
     EXPECT_EQ(img.width(), bounds.Width() + 2);
     EXPECT_EQ(img.height(), bounds.Height() + 2);
     EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2) & 0xffffff, 0xff0000u);

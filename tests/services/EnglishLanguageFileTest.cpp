@@ -3,10 +3,10 @@
 // data/ravelin_eng.lng, and that file holds nothing else.
 #include "LocalizerTestSupport.h"
 
+#include "editor/uLocalizeForms.h"
 #include "figures/TFeldListe.h"
 #include "services/LanguageFile.h"
 #include "services/dialogs/TLocalizerForm.h"
-#include "services/dialogs/uLocalizeForms.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -116,7 +116,7 @@ TEST(EllipseShape, PieSpanOfTheHandleAngles)
     for (const auto &k : cases) {
         const double span = TEllipseShape::PieSpan(k.a1, k.a2);
         if (k.span == -2) {
-            // Huge angles end in range (the design looped here for ever).
+            // Huge angles end in range (a loop adding 360 would never end).
             EXPECT_GE(span, 0.0) << k.a1 << " " << k.a2;
             EXPECT_LT(span, 360.0) << k.a1 << " " << k.a2;
         } else {

@@ -16,7 +16,8 @@
 
 namespace {
 
-// Button names and captions; the captions are the design's texts.
+// Button names and their German captions, which the language files address
+// by button name.
 struct Preset {
     const char *name;
     const char *caption;

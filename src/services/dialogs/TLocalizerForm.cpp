@@ -43,8 +43,8 @@ QString StrippedText(QString text)
 }
 
 // The "Hint": the tool tip, and "|" and the status tip when there is one
-// (Delphi's "short|long" hints). Setting it is the exact reverse, so a
-// window's design-time hints come back unchanged.
+// (the "short|long" form the language files store). Setting it is the exact
+// reverse, so a window's design-time hints come back unchanged.
 QString HintOf(const QString &toolTip, const QString &statusTip)
 {
     return statusTip.isEmpty() ? toolTip : toolTip + QLatin1Char('|') + statusTip;

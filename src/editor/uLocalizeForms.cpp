@@ -1,4 +1,4 @@
-#include "services/dialogs/uLocalizeForms.h"
+#include "editor/uLocalizeForms.h"
 
 #include "document/dialogs/EtikettDialogs.h"
 #include "editor/TMaster.h"
