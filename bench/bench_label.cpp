@@ -91,7 +91,7 @@ void BM_MoveSelectionBy(benchmark::State &state)
                 l.SelectAll();
         },
         [](TEinzelEtikett &l) { l.MoveSelectionBy(0.5, -0.25); },
-        [](TEinzelEtikett &l) { l.DropLastUndo(); });
+        [](TEinzelEtikett &l) { l.UndoRecorder().DropLast(); });
 }
 
 void BM_UndoMove(benchmark::State &state)
@@ -114,7 +114,7 @@ void BM_ToFrontHalfSelected(benchmark::State &state)
             for (int i = 0; i < l.FigureCount(); i += 2)
                 l.SelectIndex(i);
         },
-        [](TEinzelEtikett &l) { l.ToFront(); }, [](TEinzelEtikett &l) { l.DropLastUndo(); });
+        [](TEinzelEtikett &l) { l.ToFront(); }, [](TEinzelEtikett &l) { l.UndoRecorder().DropLast(); });
 }
 
 } // namespace
