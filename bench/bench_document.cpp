@@ -1,8 +1,8 @@
 // Loading and saving a document of 10,000 lines, boxes and ellipses (about
 // 1.2 MB; target: each under 100 ms). Loading works on the bytes in memory
 // (reading the file is the operating system's part), saving produces them.
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
+#include "document/TEtikettFiler.h"
 #include "figures/TEllipse.h"
 #include "figures/TLinie.h"
 #include "figures/TRechteck.h"

@@ -4,8 +4,8 @@
 // bytes.
 #include "core/Errors.h"
 #include "core/UiServices.h"
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
+#include "document/TEtikettFiler.h"
 #include "figures/TFigure.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 #include "app/BatchExport.h"
 
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
 #include "document/TEinzelEtikett.h"
 #include "document/TEtikett.h"
+#include "document/TEtikettFiler.h"
 #include "figures/TFeldListe.h"
 #include "printing/TExportBMPCanvas.h"
 #include "printing/TExportVectorCanvas.h"

@@ -1,8 +1,8 @@
 #include "app/BatchPrint.h"
 
 #include "core/Errors.h"
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
+#include "document/TEtikettFiler.h"
 #include "printing/TEtikettPrinter.h"
 #include "printing/TPdfPrintTarget.h"
 #include "printing/TPrintRequest.h"

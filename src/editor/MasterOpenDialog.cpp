@@ -1,7 +1,7 @@
 #include "editor/MasterOpenDialog.h"
 
-#include "document/Etifiler.h"
 #include "document/FileDialogFilter.h"
+#include "document/TEtikettFiler.h"
 #include "editor/TMaster.h"
 #include "services/TLocalizer.h"
 #include "services/dialogs/FileDialogLook.h"

@@ -5,11 +5,11 @@
 #include "core/Paths.h"
 #include "core/UiServices.h"
 #include "core/Version.h"
-#include "document/Etifiler.h"
 #include "document/FigureClipboard.h"
 #include "document/LabelDialogRequests.h"
 #include "document/TDocument.h"
 #include "document/TEinzelEtikett.h"
+#include "document/TEtikettFiler.h"
 #include "document/dialogs/TDlgSelEtikett.h"
 #include "document/uWasserzeichen.h"
 #include "editor/DisabledIconLook.h"
@@ -1255,7 +1255,8 @@ void TMaster::RefreshToolStates()
     Action(QStringLiteral("cmdGruppieren"))->setEnabled(label && label->SelectionCount() > 1);
     // Only a group can be dissolved.
     Action(QStringLiteral("cmdGruppierungAufloesen"))
-        ->setEnabled(label && label->SelectionCount() == 1 && label->KindCount(TFigureGroup::kTypeTag) == 1);
+        ->setEnabled(label && label->SelectionCount() == 1 &&
+                     label->Selection().KindCount(TFigureGroup::kTypeTag) == 1);
     Action(QStringLiteral("cmdEinfuegen"))->setEnabled(label && TFigureClipboard::Instance().CanPaste());
     Action(QStringLiteral("cmdAllesAuswaehlen"))->setEnabled(label && label->FigureCount() > 0);
     Action(QStringLiteral("cmdZoomAlle"))->setEnabled(label && label->FigureCount() > 0);

@@ -1,6 +1,6 @@
 #include "editor/uLocalizeForms.h"
 
-#include "document/dialogs/EtikettDialogs.h"
+#include "document/dialogs/StockDialogs.h"
 #include "editor/TMaster.h"
 #include "figures/dialogs/FigureDialogs.h"
 #include "figures/dialogs/TDlgVideoFelder.h"
@@ -15,7 +15,7 @@ void InstallLocalizedForms()
 {
     TDlgVideoFelder::Install();
     RegisterFigureDialogs();
-    RegisterEtikettDialogs();
+    RegisterStockDialogs();
     TMaster::Install();
     TZKDruckDlg::Install();
     TRVLDruckDlg::Install();

@@ -2,9 +2,9 @@
 // on white, a PDF page and an SVG of 100 x 50 mm and a placeable WMF of
 // 1000 x 500 units at 254 per inch; rasterised by pdftoppm, rsvg-convert and
 // wmf2gd each matches the PNG; the exit statuses follow the contract.
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
 #include "document/TEinzelEtikett.h"
+#include "document/TEtikettFiler.h"
 #include "figures/TEllipse.h"
 #include "figures/TRechteck.h"
 #include "metafile/WmfRecords.h"

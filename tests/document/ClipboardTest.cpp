@@ -149,7 +149,7 @@ TEST_F(Clipboard, CopyOffersPngSvgAndTextToOtherPrograms)
     // The PNG: the selection's bounds at 300 dpi plus two pixels, 300 dpi
     // stored, transparent inside the unfilled frame, the frame opaque blue.
     TExportBMPCanvas probe(300.0);
-    const TRect bounds = label.SelectionDeviceBounds(probe.Canvas());
+    const TRect bounds = label.Selection().DeviceBounds(probe.Canvas());
     EXPECT_NEAR(bounds.Width(), 62.0 / 25.4 * 300.0, 8.0);
     EXPECT_NEAR(bounds.Height(), 32.0 / 25.4 * 300.0, 8.0);
     const QByteArray pngBytes = data->data(QStringLiteral("image/png"));

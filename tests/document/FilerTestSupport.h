@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the document file tests: the golden files, reading and writing
 // bytes, and documents loaded from bytes.
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
+#include "document/TEtikettFiler.h"
 
 #include <QByteArray>
 #include <QDir>

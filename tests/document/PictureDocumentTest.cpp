@@ -7,10 +7,10 @@
 #include "TestSupport.h"
 
 #include "core/TByteWriter.h"
-#include "document/Etifiler.h"
 #include "document/FigureClipboard.h"
 #include "document/TDocument.h"
 #include "document/TEinzelEtikett.h"
+#include "document/TEtikettFiler.h"
 #include "figures/TBild.h"
 #include "figures/TBild32.h"
 #include "figures/TRechteck.h"

@@ -6,9 +6,9 @@
 
 #include "core/Errors.h"
 #include "core/Paths.h"
-#include "document/Etifiler.h"
 #include "document/LabelDialogRequests.h"
 #include "document/TEinzelEtikett.h"
+#include "document/TEtikettFiler.h"
 #include "editor/EditorTools.h"
 #include "editor/ErrorDisplay.h"
 #include "editor/MasterOpenDialog.h"

@@ -7,9 +7,9 @@
 
 #include "core/DialogRegistry.h"
 #include "core/Version.h"
-#include "document/Etifiler.h"
 #include "document/TDocument.h"
 #include "document/TEtikett.h"
+#include "document/TEtikettFiler.h"
 #include "editor/PaletteColumn.h"
 #include "editor/TChild.h"
 #include "editor/TMaster.h"

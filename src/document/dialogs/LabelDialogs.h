@@ -28,5 +28,5 @@ inline constexpr const char *kFontColorButton = "btnFontColor";
 } // namespace LabelDialogs
 
 // Registers every dialog above for its request record, and our own dialogs
-// for the language dump. RegisterEtikettDialogs calls it.
+// for the language dump. RegisterStockDialogs calls it.
 void RegisterLabelDialogs();

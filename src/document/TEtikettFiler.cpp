@@ -1,4 +1,4 @@
-#include "document/Etifiler.h"
+#include "document/TEtikettFiler.h"
 
 #include "core/TByteReader.h"
 #include "core/TByteWriter.h"

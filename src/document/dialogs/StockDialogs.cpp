@@ -1,10 +1,10 @@
-#include "document/dialogs/EtikettDialogs.h"
+#include "document/dialogs/StockDialogs.h"
 
 #include "document/dialogs/LabelDialogs.h"
 #include "document/dialogs/TDlgDefEtikett.h"
 #include "document/dialogs/TDlgSelEtikett.h"
 
-void RegisterEtikettDialogs()
+void RegisterStockDialogs()
 {
     TDlgDefEtikett::Install();
     TDlgSelEtikett::Install();

@@ -3,4 +3,4 @@
 // definition dialog) in the dialog registry and for the language dump.
 // InstallLocalizedForms, which the programs with a user interface call at
 // start, calls it.
-void RegisterEtikettDialogs();
+void RegisterStockDialogs();
