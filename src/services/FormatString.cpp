@@ -225,10 +225,11 @@ TDecimalDigits RoundToDecimals(TDecimalDigits d, int decimals)
     return RoundToDigitCount(std::move(d), keep);
 }
 
-std::optional<QString> FormatString(const QString &format, const TFormatArgs &args)
+std::optional<QString> FormatString(const QString &format, const TFormatArgs &args,
+                                    const QString &decimalPoint)
 {
     const QLocale locale;
-    const QString point = locale.decimalPoint();
+    const QString point = decimalPoint.isEmpty() ? locale.decimalPoint() : decimalPoint;
     const QString group = locale.groupSeparator();
     QString out;
     qsizetype argIndex = 0;

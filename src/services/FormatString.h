@@ -52,7 +52,10 @@ private:
 using TFormatArgs = QList<TFormatArg>;
 
 // The formatted text, or nothing when the format does not fit the arguments.
-std::optional<QString> FormatString(const QString &format, const TFormatArgs &args);
+// Numbers take the decimal point given, or the system locale's when it is
+// empty (the program's texts pass the active language's).
+std::optional<QString> FormatString(const QString &format, const TFormatArgs &args,
+                                    const QString &decimalPoint = QString());
 
 // Decimal digits of a finite value, rounded half away from zero: used by the
 // formatter, public for its tests. The result is "0.d1d2d3... x 10^exponent"

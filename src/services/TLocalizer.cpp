@@ -157,7 +157,12 @@ QString TLocalizer::FormatText(const QString &key, const TFormatArgs &args) cons
 QString TLocalizer::FormatTextIn(const QString &section, const QString &key, const TFormatArgs &args) const
 {
     const QString text = GetTextIn(section, key);
-    return FormatString(text, args).value_or(text);
+    // Numbers in the program's texts follow the language, not the system:
+    // "1,0 mm" in German.
+    QString point = GetText(QStringLiteral("IDS_DEZIMALTRENNZEICHEN"));
+    if (point.isEmpty() || point == NoDefaultText())
+        point = QStringLiteral(",");
+    return FormatString(text, args, point).value_or(text);
 }
 
 QString TLocalizer::FormatDecimal(double value, int decimals) const

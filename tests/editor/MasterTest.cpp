@@ -375,7 +375,7 @@ TEST_F(MasterTest, SettingsAreReadAtStartAndWrittenAtTheEnd)
     {
         TMaster &m = Start();
         EXPECT_DOUBLE_EQ(Rasten::GridSpacing(), 2.0);
-        EXPECT_EQ(m.GridButton()->text(), "2.0 mm");
+        EXPECT_EQ(m.GridButton()->text(), "2,0 mm");
         EXPECT_FALSE(m.ViewOptions().offscreen);
         EXPECT_EQ(m.FontSizeBox()->currentText(), "10");
         EXPECT_EQ(m.FontBox()->currentText(), "Arial");
@@ -383,7 +383,7 @@ TEST_F(MasterTest, SettingsAreReadAtStartAndWrittenAtTheEnd)
         EXPECT_EQ(m.RecentFileActions()[0]->text(), "&1 /d/Alt.rvn");
         // The grid spacing chosen from the button.
         QAction *half = m.GridButton()->menu()->actions().at(2);
-        EXPECT_EQ(half->text(), "0.5 mm");
+        EXPECT_EQ(half->text(), "0,5 mm");
         half->trigger();
         m.Action("cmdHintergrund")->trigger();
         EXPECT_TRUE(m.close());
