@@ -1,4 +1,5 @@
 #include "editor/MasterIcons.h"
+#include "editor/PaintedIconEngine.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,7 @@ const QString kPrefix = QStringLiteral(":/icons/");
 
 // The fallback for a name without a picture: its first letter, painted at
 // whatever size is asked for.
-class TLetterIconEngine : public QIconEngine {
+class TLetterIconEngine : public TPaintedIconEngine {
 public:
     explicit TLetterIconEngine(const QString &letter) : m_letter(letter) {}
 
@@ -29,22 +30,6 @@ public:
         painter->setPen(Qt::black);
         painter->drawText(rect, Qt::AlignCenter, m_letter);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        p.end();
-        // Greyed out like any other icon of a disabled button.
-        if (mode == QIcon::Disabled && QApplication::instance()) {
-            QStyleOption option;
-            return QApplication::style()->generatedIconPixmap(mode, pm, &option);
-        }
-        return pm;
     }
 
     QIconEngine *clone() const override { return new TLetterIconEngine(m_letter); }

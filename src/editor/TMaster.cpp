@@ -1,4 +1,5 @@
 #include "editor/TMaster.h"
+#include "editor/PaintedIconEngine.h"
 
 #include "core/DialogRegistry.h"
 #include "core/Errors.h"
@@ -1334,22 +1335,13 @@ void PaintStyleLetter(QPainter &p, const QRect &rect, const QString &letter, uin
     p.restore();
 }
 
-class TStyleLetterIconEngine : public QIconEngine {
+class TStyleLetterIconEngine : public TPaintedIconEngine {
 public:
     TStyleLetterIconEngine(const QString &letter, uint8_t style) : m_letter(letter), m_style(style) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
         PaintStyleLetter(*painter, rect, m_letter, m_style);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
     }
 
     QIconEngine *clone() const override { return new TStyleLetterIconEngine(m_letter, m_style); }

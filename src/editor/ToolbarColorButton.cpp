@@ -1,4 +1,5 @@
 #include "editor/ToolbarColorButton.h"
+#include "editor/PaintedIconEngine.h"
 
 #include "editor/DisabledIconLook.h"
 
@@ -26,7 +27,7 @@ namespace {
 
 // Paints the glyph and the colour bar on the 16 x 16 layout of the tool bar,
 // scaled to the size asked for, so the button stays sharp on scaled screens.
-class TColorIconEngine : public QIconEngine {
+class TColorIconEngine : public TPaintedIconEngine {
 public:
     TColorIconEngine(const QString &glyph, TColor color) : m_glyph(glyph), m_color(color) {}
 
@@ -54,21 +55,6 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(bar.adjusted(0.5, 0.5, -0.5, -0.5));
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        p.end();
-        // Greyed out like any other icon of a disabled button.
-        if (mode == QIcon::Disabled && QApplication::instance()) {
-            QStyleOption option;
-            return QApplication::style()->generatedIconPixmap(mode, pm, &option);
-        }
-        return pm;
     }
 
     QIconEngine *clone() const override { return new TColorIconEngine(m_glyph, m_color); }
