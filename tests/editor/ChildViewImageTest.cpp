@@ -17,6 +17,16 @@
 
 namespace {
 
+// How many pixels of two pictures of one size differ.
+int DifferingPixels(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 QString GoldenPath()
 {
     return QDir::cleanPath(RAVELIN_TEST_DATA "/../editor/data/child_view.png");
@@ -137,11 +147,7 @@ TEST_F(ChildViewImage, RenderingSomePlacesLeavesTheOthersAsAFullRepaintDraws)
     child->RepaintView();
     const QImage full = Picture();
     ASSERT_EQ(partial.size(), full.size());
-    int differing = 0;
-    for (int y = 0; y < full.height(); ++y)
-        for (int x = 0; x < full.width(); ++x)
-            differing += partial.pixel(x, y) != full.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(partial, full), 0);
     // The first rectangle's top edge is still there.
     EXPECT_LT(qGray(partial.pixel(At(20, 10))), 100);
 }
@@ -215,10 +221,6 @@ TEST_F(ChildViewImage, AfterEveryKindOfEditThePartialRepaintEqualsAFullOne)
         child->RepaintView();
         const QImage full = Picture();
         ASSERT_EQ(partial.size(), full.size());
-        int differing = 0;
-        for (int y = 0; y < full.height(); ++y)
-            for (int x = 0; x < full.width(); ++x)
-                differing += partial.pixel(x, y) != full.pixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingPixels(partial, full), 0);
     }
 }

@@ -36,17 +36,8 @@ QStringList FileNames(const TMaster &master)
 // delivers them; whether the drop was accepted.
 bool Drop(QWidget *target, const QStringList &files)
 {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &f : files)
-        urls << QUrl::fromLocalFile(f);
-    mime.setUrls(urls);
-    const QPoint p = target->rect().center();
-    QDragEnterEvent enter(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(p), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return enter.isAccepted() && drop.isAccepted();
+    const auto [entered, dropped] = DropOn(target, files);
+    return entered && dropped;
 }
 
 // The title the desktop shows for a window: Qt's window systems append the

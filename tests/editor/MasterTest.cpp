@@ -62,26 +62,6 @@ QStringList Titles(const TMaster &master)
     return out;
 }
 
-// A drag of files entering target and dropped there, as Qt delivers it:
-// through the application, so the window's event filter sees it. Whether
-// the drag and the drop were accepted.
-std::pair<bool, bool> DropOn(QWidget *target, const QStringList &files)
-{
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &f : files)
-        urls << QUrl::fromLocalFile(f);
-    mime.setUrls(urls);
-    const QPoint p = target->rect().center();
-    QDragEnterEvent enter(p, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return {false, false};
-    QDropEvent drop(QPointF(p), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    return {true, drop.isAccepted()};
-}
-
 // A widget whose mouse press fails, as a figure's paint or a command can.
 class FailingWidget : public QWidget {
 public:
